@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/cli.h"
-#include "app/design_canvas.h"
-#include "app/design_file.h"
-#include "app/design_state.h"
-#include "editor/outline.h"
+#include "app/release.h"
+#include "commands/design_commands.h"
+#include "design/design_canvas.h"
+#include "design/design_state.h"
 #include "layout/layout_run.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -82,14 +82,7 @@ int run_layout(const LayoutArgs& a) {
     DesignState d;
     reset_design(d);
 
-    // Open, without the window's steps.
-    d.segment_count = 0;
-    d.outline_centre = Point{kNone, kNone};
-    const std::vector<std::string> lines = read_design_lines(a.design);
-    d.file_name = file_name_part(a.design);
-    apply_design_lines(d, lines);
-    d.edit_mode = 2;
-    d.outline_centre = close_outline(d);
+    open_design(d, a.design);
     if (d.segment_count < 1) throw AppError("The design " + d.file_name + " has no outline to lay out");
 
     // The style dialog's OK derives the stagger from the style.
@@ -98,8 +91,11 @@ int run_layout(const LayoutArgs& a) {
 
     // A canvas picture that is there but unreadable is an error; an absent one
     // gives the built-in canvas.
-    const std::string canvas_error = load_canvas(d, "quartel.dll");
-    if (!canvas_error.empty() && file_exists("quartel.dll")) throw AppError(canvas_error);
+    try {
+        load_canvas(d, "quartel.dll");
+    } catch (const AppError&) {
+        if (file_exists("quartel.dll")) throw;
+    }
 
     check_layout_design(d);
     d.export_drawing = a.write_gif ? 1 : 0;
@@ -117,7 +113,7 @@ int run_cli(int argc, char** argv) {
     if (argc < 2 || argv[1] == nullptr) return -1;
     const std::string first = argv[1];
     if (first == "--version") {
-        std::puts("Release 1.0.01");
+        std::puts(kReleaseText);
         return 0;
     }
     if (first == "--help") {

@@ -22,16 +22,18 @@
 
 #include "app/aboutform.h"
 #include "app/application.h"
-#include "app/design_canvas.h"
-#include "app/design_file.h"
 #include "app/help.h"
 #include "app/placedisplay.h"
+#include "app/release.h"
+#include "commands/design_commands.h"
+#include "commands/layout_commands.h"
+#include "commands/wait_cursor.h"
+#include "design/design_canvas.h"
+#include "design/design_file.h"
 #include "dialogs/materialform.h"
 #include "dialogs/styleform.h"
-#include "editor/dimensions.h"
-#include "editor/outline.h"
 #include "editor/view.h"
-#include "layout/layout_commands.h"
+#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/shell.h"
 
@@ -92,25 +94,6 @@ QString run_file_dialog(QWidget* owner, const Tlevmain::FileRequest& r, QFileDia
     return dialog.selectedFiles().first();
 }
 
-// The hourglass for the life of a scope; restored also when an error ends it.
-class WaitCursor {
-public:
-    explicit WaitCursor(LayoutHost& host) : host_(host) { host_.set_wait_cursor(true); }
-    ~WaitCursor() {
-        if (on_) host_.set_wait_cursor(false);
-    }
-    void restore() {
-        if (on_) host_.set_wait_cursor(false);
-        on_ = false;
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    LayoutHost& host_;
-    bool on_ = true;
-};
-
 QFont pixel_font(const char* family, int pixel_height, bool bold) {
     QFont f(family);
     f.setPixelSize(pixel_height);
@@ -152,7 +135,11 @@ Tlevmain::Tlevmain(const QStringList& args, QWidget* parent) : QMainWindow(paren
     // Create handler.
     // The canvas is at least as large as the screen, so no panel is larger
     // and the scroll ranges never go negative.
-    canvas_error_ = load_canvas(design, "quartel.dll", screen_area.width(), screen_area.height());
+    try {
+        load_canvas(design, "quartel.dll", screen_area.width(), screen_area.height());
+    } catch (const AppError& e) {
+        canvas_error_ = e.what();  // reported once the window shows
+    }
     first_activation = 1;
     reset_design(design);
     enable_view_drawing(false);
@@ -161,7 +148,7 @@ Tlevmain::Tlevmain(const QStringList& args, QWidget* parent) : QMainWindow(paren
     placedisplay->show();
     tab_names = QStringList{"Outline"};
     design.program_dir = program_directory();
-    Label74->setText("Release 1.0.01");
+    Label74->setText(kReleaseText);
     application_title_ = "Plankora";
     design.edit_mode = 1;
     design.export_drawing = 0;
@@ -331,6 +318,11 @@ void Tlevmain::build_controls() {
     };
 }
 
+void Tlevmain::show_tabs() {
+    while (modecontrol->count() > 0) modecontrol->removeTab(0);
+    for (const QString& t : tab_names) modecontrol->addTab(t);
+}
+
 void Tlevmain::place_logo() { Image2->move(width() - kLogoWidth - 15, 30); }
 
 void Tlevmain::place_dimlabel() {
@@ -375,8 +367,7 @@ void Tlevmain::FormActivate() {
         setWindowState(windowState() | Qt::WindowMaximized);
         programmatic_state_change_ = false;
         place_logo();
-        while (modecontrol->count() > 0) modecontrol->removeTab(0);
-        for (const QString& t : tab_names) modecontrol->addTab(t);
+        show_tabs();
     } else {
         pump_messages();
     }
@@ -430,12 +421,7 @@ void Tlevmain::Timer3Timer() {
     FormResize();
 }
 
-void Tlevmain::system_command_hook() {
-    WaitCursor wait(*this);
-    repaint_view(design, *this);
-    draw_segment_dimensions(design, *this);
-    draw_overall_dimensions(design, *this);
-}
+void Tlevmain::system_command_hook() { redraw_with_dimensions(design, *this); }
 
 void Tlevmain::changeEvent(QEvent* e) {
     if (e->type() == QEvent::WindowStateChange && !programmatic_state_change_)
@@ -473,28 +459,28 @@ bool Tlevmain::eventFilter(QObject* watched, QEvent* e) {
 // ---- File commands -------------------------------------------------------
 
 void Tlevmain::idm_newClick() {
-    reset_design(design);
-    design.drawing_active = 0;
+    const QRect area = screen()->availableGeometry();
+    // The canvas keeps its size without its picture; that is still worth a
+    // word once the new design is on the screen.
+    std::string canvas_problem;
+    try {
+        new_design(design, area.width(), area.height());
+    } catch (const AppError& e) {
+        canvas_problem = e.what();
+    }
     enable_view_drawing(false);
     enable_layout(false);
-    design.file_name.clear();
     set_caption("[new design] Plankora");
-    const QRect area = screen()->availableGeometry();
-    const std::string error = reload_grid_bitmap(design, "quartel.dll", area.width(), area.height());
-    draw_grid(design);
-    design.grid_ready = 0;
     memo_clear();
     show_memo(false);
     tab_names = QStringList{"Outline"};
-    while (modecontrol->count() > 0) modecontrol->removeTab(0);
-    for (const QString& t : tab_names) modecontrol->addTab(t);
+    show_tabs();
     modecontrol->setCurrentIndex(0);
     pump_messages();
     repaint_view(design, *this);
     set_status_text(kNewStatus);
     FormPaint();
-    // The canvas kept its size; the missing picture is still worth a word.
-    if (!error.empty()) Application::show_error(error);
+    if (!canvas_problem.empty()) Application::show_error(canvas_problem);
 }
 
 void Tlevmain::idm_openClick() {
@@ -520,34 +506,23 @@ void Tlevmain::idm_saveasClick() {
 }
 
 void Tlevmain::load_design(const std::string& path) {
-    design.segment_count = 0;
-    design.outline_centre = {kNone, kNone};
     WaitCursor wait(*this);
     memo_clear();
     draw_grid(design);
     show_grid(design, *this);
     pump_messages();
-
-    const std::vector<std::string> lines = read_design_lines(path);
-    const std::string name = file_name_part(path);
-    set_caption(QString::fromStdString("[" + name + "] Floor Plan"));
-    design.file_name = name;
-    apply_design_lines(design, lines);
-
+    open_design(design, path,
+                [this] { set_caption(QString::fromStdString("[" + design.file_name + "] Floor Plan")); });
     repaint_view(design, *this);
     pump_messages();
     repaint_view(design, *this);
     wait.restore();
 
-    design.edit_mode = 2;
     enable_view_drawing(false);
     enable_layout(true);
     memo_clear();
-    design.outline_centre = close_outline(design);
     flash_outline(design, *this);
-    repaint_view(design, *this);
-    draw_segment_dimensions(design, *this);
-    draw_overall_dimensions(design, *this);
+    repaint_with_dimensions(design, *this);
 }
 
 // ---- Edit menu -----------------------------------------------------------
@@ -555,23 +530,13 @@ void Tlevmain::load_design(const std::string& path) {
 void Tlevmain::English1Click() {
     Metric1->setChecked(false);
     English1->setChecked(true);
-    design.unit_system = kEnglish;
-    WaitCursor wait(*this);
-    repaint_view(design, *this);
-    wait.restore();
-    draw_segment_dimensions(design, *this);
-    draw_overall_dimensions(design, *this);
+    set_units(design, *this, kEnglish);
 }
 
 void Tlevmain::Metric1Click() {
     English1->setChecked(false);
     Metric1->setChecked(true);
-    design.unit_system = kMetric;
-    WaitCursor wait(*this);
-    repaint_view(design, *this);
-    wait.restore();
-    draw_segment_dimensions(design, *this);
-    draw_overall_dimensions(design, *this);
+    set_units(design, *this, kMetric);
 }
 
 void Tlevmain::idm_materialClick() {
@@ -611,10 +576,7 @@ void Tlevmain::idm_helpClick() { open_help_page(help_page_for(design.file_name))
 void Tlevmain::idm_aboutClick() {
     show_about_box();
     pump_messages();
-    WaitCursor wait(*this);
-    repaint_view(design, *this);
-    draw_segment_dimensions(design, *this);
-    draw_overall_dimensions(design, *this);
+    redraw_with_dimensions(design, *this);
 }
 
 // ---- ViewHost / LayoutHost -----------------------------------------------

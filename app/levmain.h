@@ -1,15 +1,15 @@
 #pragma once
 // The main window: menus, header strip, the drawing panel with its scroll
 // bars, and the status bar. It holds the one design and forwards every event
-// to plain code in editor/ and layout/ (it is their LayoutHost).
+// to plain code in commands/, editor/ and layout/ (it is their LayoutHost).
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
 #include <string>
 
-#include "app/design_state.h"
+#include "design/design_state.h"
 #include "editor/outline_editor.h"
-#include "layout/layout_host.h"
+#include "commands/layout_host.h"
 
 class QAction;
 class QActionGroup;
@@ -141,6 +141,8 @@ private:
     void build_menus();
     void build_controls();
     void place_logo();
+    // The mode tabs from tab_names.
+    void show_tabs();
     void place_dimlabel();
     void schedule_activate();
     void on_application_state(Qt::ApplicationState state);

@@ -6,9 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/design_file.h"
-#include "app/design_state.h"
-#include "editor/outline.h"
+#include "commands/design_commands.h"
+#include "design/design_state.h"
 #include "layout/layout_run.h"
 #include "layout/texture_fill.h"
 
@@ -17,10 +16,7 @@ namespace {
 plk::DesignState load(const std::string& name) {
     plk::DesignState d;
     plk::reset_design(d);
-    d.segment_count = 0;
-    plk::apply_design_lines(d, plk::read_design_lines(std::string(PLK_TEST_DATA_DIR) + "/designs/" + name));
-    d.edit_mode = 2;
-    d.outline_centre = plk::close_outline(d);
+    plk::open_design(d, std::string(PLK_TEST_DATA_DIR) + "/designs/" + name);
     plk::derive_stagger(d.style);
     d.grid_bitmap = plk::Bitmap(2400, 1700, 32);
     d.layout_bitmap = plk::Bitmap(2400, 1700, 32);

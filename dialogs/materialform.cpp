@@ -110,8 +110,8 @@ Tmaterialform::Tmaterialform(plk::DesignState& design, QWidget* owner)
     Label11->setFont(bold);
     Label11->adjustSize();
 
-    const int sheet_w = kColumns * kCellWidth;  // 312
-    const int sheet_h = 9 * kCellHeight;        // 405
+    const int sheet_w = plk::kSampleSheetWidth;
+    const int sheet_h = plk::kSampleSheetHeight;
     cimage = new plk::PictureBox(
         plk::sample_sheet_picture("lcolours.qvp", sheet_w, sheet_h, kCellWidth, kCellHeight),
         this);

@@ -4,7 +4,8 @@
 // each use and shown modally; OK is the only way out.
 #include <QDialog>
 
-#include "app/design_state.h"
+#include "design/design_state.h"
+#include "design/sample_sheet.h"
 
 class QLabel;
 class QLineEdit;
@@ -20,10 +21,10 @@ class Tmaterialform : public QDialog {
 public:
     Tmaterialform(plk::DesignState& design, QWidget* owner);
 
-    // Geometry of the samples picture: four cells to a row, nine rows.
-    static constexpr int kCellWidth = 78;
-    static constexpr int kCellHeight = 45;
-    static constexpr int kColumns = 4;
+    // Geometry of the samples picture: the sample sheet's.
+    static constexpr int kCellWidth = plk::kSampleCellWidth;
+    static constexpr int kCellHeight = plk::kSampleCellHeight;
+    static constexpr int kColumns = plk::kSampleColumns;
 
     // Handlers. Each throws plk::AppError with the user's text when a field
     // does not hold a number or a division has no result; the control glue

@@ -4,7 +4,7 @@
 // fresh for each use and shown modally; OK is the only way out.
 #include <QDialog>
 
-#include "app/design_state.h"
+#include "design/design_state.h"
 
 class QCheckBox;
 class QLabel;

@@ -2,19 +2,16 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 
-#include "editor/canvas_point.h"
-#include "editor/length_text.h"
-#include "editor/outline_editor.h"
+#include "design/outline.h"
+#include "design/length_text.h"
+#include "editor/outline_draw.h"
 #include "helperlib/common.h"
 #include "platform/dc.h"
 
 namespace plk {
 
 namespace {
-
-int stored_segments(const DesignState& d) { return std::clamp(d.segment_count, 0, kSegmentStorage); }
 
 std::string length_text(const DesignState& d, double pixels) {
     return format_length(d, pixels_to_feet(d, pixels));
@@ -37,17 +34,8 @@ void draw_overall_dimensions(DesignState& d, ViewHost& host) {
     // The box starts empty rather than at fixed limits, so outlines that lie
     // beyond 10000 pixels or at negative coordinates (possible in a design
     // file) still get a box around them.
-    double min_x = std::numeric_limits<double>::infinity();
-    double min_y = min_x;
-    double max_x = -min_x;
-    double max_y = -min_x;
-    for (int i = 0; i < n; ++i) {
-        const OutlineSegment& s = d.segments[i];
-        min_x = std::min({min_x, s.x1, s.x2});
-        max_x = std::max({max_x, s.x1, s.x2});
-        min_y = std::min({min_y, s.y1, s.y2});
-        max_y = std::max({max_y, s.y1, s.y2});
-    }
+    const OutlineBox box = outline_box(d);
+    double min_x = box.min_x, max_x = box.max_x, min_y = box.min_y, max_y = box.max_y;
     min_x -= host.scroll_x();
     max_x -= host.scroll_x();
     min_y -= host.scroll_y();

@@ -1,10 +1,9 @@
 #pragma once
-// Dimension labels: the overall and per-segment dimension drawings (declared in
-// editor/view.h) and the live size text of the line being drawn.
+// Dimension labels: the overall and per-segment dimension drawings and the
+// live size text of the line being drawn.
 #include <string>
 
-#include "app/design_state.h"
-#include "editor/view.h"
+#include "design/design_state.h"
 #include "editor/view_host.h"
 
 namespace plk {
@@ -12,6 +11,11 @@ namespace plk {
 // Colours of the two dimension drawings.
 constexpr Color kOverallDimensionColor = rgb(255, 10, 10);
 constexpr Color kSegmentDimensionColor = rgb(0, 10, 10);
+
+// Dimension overlays drawn straight onto the panel: the box around the whole
+// outline with its width and height, and each segment's length beside it.
+void draw_overall_dimensions(DesignState& d, ViewHost& host);
+void draw_segment_dimensions(DesignState& d, ViewHost& host);
 
 // The text shown in dimlabel while a chain is drawn: the width and height of
 // the line from draw_start to p (both snapped), joined by " x ".

@@ -1,35 +1,17 @@
 #pragma once
-// Drawing the floor outline with the mouse on the panel: snapping, the XOR
-// rubber band, the end of a chain, and the outline (or the prompt) drawn on
-// every repaint. Plain C++ on DesignState and the ViewHost.
-#include "app/design_state.h"
+// Drawing the floor outline with the mouse on the panel: the chain of
+// segments and its end. Plain C++ on DesignState and the ViewHost.
+#include "design/design_state.h"
+#include "editor/outline_draw.h"
 #include "editor/view_host.h"
 
 namespace plk {
 
 enum class MouseButton { Left, Right, Middle };
 
-constexpr Color kOutlineColor = rgb(0, 200, 0);
-constexpr Color kCloseFlashColor = rgb(0, 0, 255);
-constexpr Color kPromptColor = rgb(255, 0, 0);
-inline constexpr const char* kDrawPrompt = "Draw outline using mouse";
 // Status text when a chain has no room left for its closing segment.
 inline constexpr const char* kOutlineFullText =
     "The outline holds at most 100 walls: click in place to close it.";
-
-// The grid point a canvas point snaps to (adjustcoordstogrid on grid_bitmap).
-Point snap_point(DesignState& d, Point p);
-
-// The green outline when more than one segment exists, the prompt when there is
-// none, nothing with exactly one. Drawn on the panel at the scroll positions.
-void draw_outline(DesignState& d, ViewHost& host);
-
-// XOR-erases a..old_end, XOR-draws a..new_end (white pen); when final, also
-// draws a..new_end solid black. Points are canvas points.
-void draw_rubber_band(DesignState& d, ViewHost& host, Point a, Point old_end, Point new_end, bool final);
-
-// The blue flash over every segment after the outline has been closed.
-void flash_outline(DesignState& d, ViewHost& host);
 
 // The panel's mouse handlers. X and Y are panel coordinates.
 class OutlineEditor {
@@ -48,7 +30,8 @@ private:
     // Appends draw_start -> s; false (with a status text) when the outline has
     // no room left for it and its closing segment.
     bool append_segment(Point s);
-    // Steps 3 to 6 of the end of a chain: labels, closing, repaint, edit_mode 2.
+    // The end of a chain: labels, closing, flash, repaint with dimensions,
+    // edit_mode 2 and the Layout command enabled.
     void finish_chain();
 
     DesignState& d_;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "editor/outline_editor.h"
+#include "editor/dimensions.h"
+#include "editor/outline_draw.h"
 #include "helperlib/common.h"
 #include "platform/dc.h"
 
@@ -24,6 +25,12 @@ void repaint_view(DesignState& d, ViewHost& host) {
     draw_segment_dimensions(d, host);
     draw_outline(d, host);
     host.panel_changed();
+}
+
+void repaint_with_dimensions(DesignState& d, ViewHost& host) {
+    repaint_view(d, host);
+    draw_segment_dimensions(d, host);
+    draw_overall_dimensions(d, host);
 }
 
 void draw_grid(DesignState& d) {

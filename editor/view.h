@@ -1,7 +1,8 @@
 #pragma once
 // The design view: the visible part of layout_bitmap copied onto the panel,
-// then the dimensions and the outline drawn over it.
-#include "app/design_state.h"
+// then the dimensions and the outline drawn over it. repaint_view is the one
+// composer of the view; what it calls draws one layer and calls nothing back.
+#include "design/design_state.h"
 #include "editor/view_host.h"
 
 namespace plk {
@@ -17,8 +18,8 @@ void show_grid(DesignState& d, ViewHost& host);
 // Scroll maxima = canvas size - panel size (never negative).
 void set_scroll_ranges(DesignState& d, ViewHost& host);
 
-// Dimension overlays drawn straight onto the panel.
-void draw_overall_dimensions(DesignState& d, ViewHost& host);
-void draw_segment_dimensions(DesignState& d, ViewHost& host);
+// repaint_view, then the segment and the overall dimensions drawn again on
+// top: the view after anything that changed the outline or its units.
+void repaint_with_dimensions(DesignState& d, ViewHost& host);
 
 }  // namespace plk

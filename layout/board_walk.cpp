@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/length_text.h"
+#include "design/length_text.h"
 #include "helperlib/common.h"
 
 namespace plk {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/design_state.h"
+#include "design/design_state.h"
 #include "platform/color.h"
 #include "platform/dc.h"
 

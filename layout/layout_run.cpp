@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
-#include "editor/length_text.h"
+#include "design/length_text.h"
+#include "design/outline.h"
 #include "helperlib/common.h"
 #include "platform/dc.h"
 #include "platform/error.h"
@@ -17,9 +17,6 @@ namespace {
 
 constexpr double kDrawingWidth = 2400;  // the drawing area, layout-canvas pixels
 constexpr int kTopMargin = 80;
-// Coordinates beyond this (design-canvas pixels) are not a floor plan; they
-// would overflow the pixel arithmetic.
-constexpr double kMaxCoordinate = 1e7;
 // A board whose side is longer than this on the layout canvas cannot be drawn.
 constexpr double kMaxBoardPixels = 1e6;
 // More cells than this would keep the walk busy for minutes.
@@ -39,16 +36,8 @@ struct Box4 {
 };
 
 Box4 bounding_box(const DesignState& d) {
-    double lo_x = std::numeric_limits<double>::infinity(), lo_y = lo_x;
-    double hi_x = -lo_x, hi_y = -lo_x;
-    for (int i = 0; i < d.segment_count; ++i) {
-        const OutlineSegment& s = d.segments[static_cast<std::size_t>(i)];
-        lo_x = std::min({lo_x, s.x1, s.x2});
-        hi_x = std::max({hi_x, s.x1, s.x2});
-        lo_y = std::min({lo_y, s.y1, s.y2});
-        hi_y = std::max({hi_y, s.y1, s.y2});
-    }
-    return {static_cast<int>(lo_x), static_cast<int>(lo_y), static_cast<int>(hi_x), static_cast<int>(hi_y)};
+    const OutlineBox b = outline_box(d);
+    return {trunc_px(b.min_x), trunc_px(b.min_y), trunc_px(b.max_x), trunc_px(b.max_y)};
 }
 
 std::string inches(double v) { return format_general(v); }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/design_state.h"
+#include "design/design_state.h"
 #include "layout/board_walk.h"
 
 namespace plk {

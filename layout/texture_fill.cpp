@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "design/outline.h"
 #include "helperlib/common.h"
 #include "platform/bmp.h"
 #include "platform/dc.h"
@@ -39,11 +40,6 @@ int tile_side(double pixels) {
 
 }  // namespace
 
-Point sample_cell_origin(int sample_index) {
-    const int i = std::clamp(sample_index, 1, kSampleCount);
-    return Point{78 * ((i - 1) % 4), 45 * ((i - 1) / 4)};
-}
-
 void fillboards(DesignState& d, const std::string& sheet_path, const std::string& tile_path) {
     if (d.segment_count < 1) return;
     if (d.segment_count > kMaxPolygonPoints)
@@ -57,7 +53,8 @@ void fillboards(DesignState& d, const std::string& sheet_path, const std::string
     for (int i = 0; i < n; ++i) {
         const OutlineSegment& s = d.segments[static_cast<std::size_t>(i)];
         // Out-of-range coordinates are clamped before they become pixels.
-        const Point p{static_cast<int>(std::clamp(s.x1, -1e7, 1e7)), static_cast<int>(std::clamp(s.y1, -1e7, 1e7))};
+        const Point p{static_cast<int>(std::clamp(s.x1, -kMaxCoordinate, kMaxCoordinate)),
+                      static_cast<int>(std::clamp(s.y1, -kMaxCoordinate, kMaxCoordinate))};
         d.polygon_points[static_cast<std::size_t>(i)] = p;
         vertices.push_back(p);
         max_x = std::max(max_x, p.x);
@@ -73,7 +70,7 @@ void fillboards(DesignState& d, const std::string& sheet_path, const std::string
         // never reads outside it.
         const Point o = sample_cell_origin(d.material.sample_index);
         const int w = std::min(kSampleCellWidth, sheet.width() - o.x);
-        const int h = std::min(kSampleCellHeight, sheet.height() - o.y);
+        const int h = std::min(kSampleCopyHeight, sheet.height() - o.y);
         Dc tdc(tile);
         if (w > 0 && h > 0) tdc.bit_blt(0, 0, w, h, sheet, o.x, o.y);
         // A dark joint along the board's top and left edge.

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tests/support/error_text.h"
-#include "app/design_file.h"
-#include "app/design_state.h"
+#include "design/design_file.h"
+#include "design/design_state.h"
 #include "platform/error.h"
 #include "platform/numfmt_testing.h"
 

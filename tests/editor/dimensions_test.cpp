@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/dimensions.h"
-#include "editor/length_text.h"
+#include "design/length_text.h"
 #include "editor/outline_editor.h"
 #include "tests/editor/fake_view_host.h"
 

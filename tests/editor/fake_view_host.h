@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/design_state.h"
+#include "design/design_state.h"
 #include "editor/view.h"
 #include "editor/view_host.h"
 #include "platform/bitmap.h"

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/design_file.h"
-#include "app/design_state.h"
-#include "editor/outline.h"
+#include "design/design_file.h"
+#include "design/design_state.h"
+#include "design/outline.h"
 #include "platform/error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

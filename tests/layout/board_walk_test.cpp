@@ -5,7 +5,7 @@
 #include <random>
 #include <set>
 
-#include "editor/length_text.h"
+#include "design/length_text.h"
 #include "layout/board_walk.h"
 #include "layout_fixtures.h"
 

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/design_file.h"
-#include "app/design_state.h"
-#include "editor/outline.h"
+#include "commands/design_commands.h"
+#include "design/design_state.h"
 #include "helperlib/common.h"
 #include "layout/board_walk.h"
 #include "platform/dc.h"
@@ -25,10 +24,7 @@ inline std::string design_path(const std::string& name) {
 inline DesignState load_design_fixture(const std::string& name) {
     DesignState d;
     reset_design(d);
-    d.segment_count = 0;
-    apply_design_lines(d, read_design_lines(design_path(name)));
-    d.edit_mode = 2;
-    d.outline_centre = close_outline(d);
+    open_design(d, design_path(name));
     derive_stagger(d.style);
     d.grid_bitmap = Bitmap(2400, 1700, 32);
     d.layout_bitmap = Bitmap(2400, 1700, 32);

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "editor/length_text.h"
+#include "design/length_text.h"
 #include "layout/layout_run.h"
 #include "layout_fixtures.h"
 #include "platform/error.h"

@@ -178,11 +178,10 @@ void paint_wood(Bitmap& bmp, int ox, int oy, int w, int h, int index) {
 }  // namespace
 
 Bitmap make_sample_sheet() {
-    Bitmap sheet(kSheetWidth, kSheetHeight, 24);
+    Bitmap sheet(kSampleSheetWidth, kSampleSheetHeight, 24);
     for (int i = 0; i < kSampleCount; ++i) {
-        const int column = i % kSampleColumns;
-        const int row = i / kSampleColumns;
-        paint_wood(sheet, column * kCellWidth, row * kCellHeight, kCellWidth, kCellHeight, i);
+        const Point o = sample_cell_origin(i + 1);
+        paint_wood(sheet, o.x, o.y, kSampleCellWidth, kSampleCellHeight, i);
     }
     return sheet;
 }

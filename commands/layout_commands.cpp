@@ -1,7 +1,8 @@
-#include "layout/layout_commands.h"
+#include "commands/layout_commands.h"
 
 #include <cstring>
 
+#include "commands/design_commands.h"
 #include "editor/view.h"
 #include "helperlib/common.h"
 #include "layout/layout_run.h"
@@ -20,25 +21,6 @@ LayoutRunHooks hooks_for(LayoutHost& host) {
     h.pump_messages = [&host] { host.pump_messages(); };
     h.set_wait_cursor = [&host](bool on) { host.set_wait_cursor(on); };
     return h;
-}
-
-// The wait cursor for one scope, put back even when a step fails.
-class WaitCursor {
-public:
-    explicit WaitCursor(LayoutHost& host) : host_(host) { host_.set_wait_cursor(true); }
-    ~WaitCursor() { host_.set_wait_cursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    LayoutHost& host_;
-};
-
-void redraw_with_dimensions(DesignState& d, LayoutHost& host) {
-    WaitCursor wait(host);
-    repaint_view(d, host);
-    draw_segment_dimensions(d, host);
-    draw_overall_dimensions(d, host);
 }
 
 // What both commands do after the layout run: the grid back on the view, the

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "app/design_state.h"
-#include "editor/length_text.h"
+#include "design/design_state.h"
+#include "design/length_text.h"
 #include "platform/numfmt_testing.h"
 
 namespace plk {

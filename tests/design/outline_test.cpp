@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/design_state.h"
-#include "editor/outline.h"
+#include "design/design_state.h"
+#include "design/outline.h"
 
 namespace plk {
 namespace {

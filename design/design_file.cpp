@@ -1,4 +1,4 @@
-#include "app/design_file.h"
+#include "design/design_file.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,16 +11,7 @@
 namespace plk {
 namespace {
 
-// Beyond this a coordinate no longer converts to a pixel position that the
-// drawing code can add scroll offsets to without overflowing.
-constexpr double kMaxCoordinate = 1e7;
-
 const char* const kLineEnd = "\r\n";
-
-int clamped_count(const DesignState& d) {
-    if (d.segment_count < 0) return 0;
-    return d.segment_count > kSegmentStorage ? kSegmentStorage : d.segment_count;
-}
 
 AppError index_error(int index) { return AppError("List index out of bounds (" + std::to_string(index) + ")"); }
 
@@ -72,7 +63,7 @@ std::string design_text(const DesignState& d) {
     add("[ENDSEC]");
     add("[OUTLINE]");
     add("[x1/y1/x2/y2]");
-    for (int i = 0; i < clamped_count(d); ++i) {
+    for (int i = 0; i < stored_segments(d); ++i) {
         const OutlineSegment& s = d.segments[static_cast<std::size_t>(i)];
         add(format_file_number(s.x1) + "," + format_file_number(s.y1) + "," + format_file_number(s.x2) + "," +
             format_file_number(s.y2));
@@ -194,33 +185,6 @@ int find_line(const std::vector<std::string>& lines, const std::string& tag) {
         if (lines[i].find(tag) != std::string::npos) return static_cast<int>(i);
     }
     return kLineNotFound;
-}
-
-int truncate_coordinate(double v) {
-    constexpr double kLimit = 1e9;
-    if (std::isnan(v)) return 0;
-    if (v > kLimit) return static_cast<int>(kLimit);
-    if (v < -kLimit) return -static_cast<int>(kLimit);
-    return static_cast<int>(std::trunc(v));
-}
-
-bool closing_appends_segment(const DesignState& d) {
-    int n = clamped_count(d);
-    if (n < 3) return false;
-    const OutlineSegment& f = d.segments[0];
-    const OutlineSegment& l = d.segments[static_cast<std::size_t>(n - 1)];
-    const std::int64_t fx1 = truncate_coordinate(f.x1), fy1 = truncate_coordinate(f.y1);
-    const std::int64_t fx2 = truncate_coordinate(f.x2), fy2 = truncate_coordinate(f.y2);
-    const std::int64_t lx1 = truncate_coordinate(l.x1), ly1 = truncate_coordinate(l.y1);
-    const std::int64_t lx2 = truncate_coordinate(l.x2), ly2 = truncate_coordinate(l.y2);
-    auto manhattan = [](std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
-        return std::llabs(ax - bx) + std::llabs(ay - by);
-    };
-    std::int64_t m = manhattan(fx1, fy1, lx1, ly1);
-    for (std::int64_t v : {manhattan(fx1, fy1, lx2, ly2), manhattan(fx2, fy2, lx1, ly1), manhattan(fx2, fy2, lx2, ly2)}) {
-        if (v < m) m = v;
-    }
-    return m > 30;
 }
 
 }  // namespace plk

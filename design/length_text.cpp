@@ -1,4 +1,4 @@
-#include "editor/length_text.h"
+#include "design/length_text.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // Length texts: canvas pixels to feet, and feet to English or metric text.
 #include <string>
 
-#include "app/design_state.h"
+#include "design/design_state.h"
 
 namespace plk {
 

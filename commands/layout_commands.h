@@ -1,8 +1,8 @@
 #pragma once
 // The two layout commands of the Edit menu. The main window calls these; they
 // drive Memo1, progress1 and "&View Drawing" through the host.
-#include "app/design_state.h"
-#include "layout/layout_host.h"
+#include "design/design_state.h"
+#include "commands/layout_host.h"
 
 namespace plk {
 

@@ -1,4 +1,4 @@
-#include "app/design_state.h"
+#include "design/design_state.h"
 
 namespace plk {
 

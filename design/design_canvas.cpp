@@ -1,4 +1,4 @@
-#include "app/design_canvas.h"
+#include "design/design_canvas.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ std::string canvas_size(const std::string& path, int& w, int& h) {
 }
 }  // namespace
 
-std::string load_canvas(DesignState& d, const std::string& path, int min_width, int min_height) {
+void load_canvas(DesignState& d, const std::string& path, int min_width, int min_height) {
     int w = kDefaultCanvasWidth;
     int h = kDefaultCanvasHeight;
     std::string error = canvas_size(path, w, h);
@@ -34,10 +34,10 @@ std::string load_canvas(DesignState& d, const std::string& path, int min_width, 
     h = std::clamp(std::max(h, min_height), 1, kMaxBitmapSide);
     d.grid_bitmap = Bitmap(w, h, 32);
     d.layout_bitmap = Bitmap(w, h, 32);
-    return error;
+    if (!error.empty()) throw AppError(error);
 }
 
-std::string reload_grid_bitmap(DesignState& d, const std::string& path, int min_width, int min_height) {
+void reload_grid_bitmap(DesignState& d, const std::string& path, int min_width, int min_height) {
     int w = d.grid_bitmap.width();
     int h = d.grid_bitmap.height();
     std::string error = canvas_size(path, w, h);
@@ -50,7 +50,7 @@ std::string reload_grid_bitmap(DesignState& d, const std::string& path, int min_
     h = std::clamp(std::max({h, min_height, d.layout_bitmap.height()}), 1, kMaxBitmapSide);
     d.grid_bitmap = Bitmap(w, h, 32);
     if (d.layout_bitmap.width() != w || d.layout_bitmap.height() != h) d.layout_bitmap = Bitmap(w, h, 32);
-    return error;
+    if (!error.empty()) throw AppError(error);
 }
 
 }  // namespace plk

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "layout/layout_commands.h"
-#include "layout_fixtures.h"
+#include "commands/layout_commands.h"
+#include "tests/layout/layout_fixtures.h"
 #include "platform/error.h"
 #include "platform/files.h"
 
