@@ -98,10 +98,7 @@ int run_layout(const LayoutArgs& a) {
     }
 
     check_layout_design(d);
-    d.export_drawing = a.write_gif ? 1 : 0;
-    LayoutRunHooks hooks;
-    hooks.gif_path = a.gif;
-    const LayoutSummary summary = drawlayout(d, hooks);
+    const LayoutSummary summary = drawlayout(d, d.layout_bitmap, {}, a.write_gif ? a.gif : std::string());
     for (const std::string& line : summary.lines) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     return 0;

@@ -1,6 +1,7 @@
 #include "commands/layout_commands.h"
 
 #include <cstring>
+#include <string>
 
 #include "commands/design_commands.h"
 #include "editor/view.h"
@@ -11,6 +12,9 @@
 namespace plk {
 
 namespace {
+
+// The numbered drawing View Drawing saves and shows, in the working directory.
+constexpr const char* kDrawingFile = "fdraw.gif";
 
 LayoutRunHooks hooks_for(LayoutHost& host) {
     LayoutRunHooks h;
@@ -40,26 +44,20 @@ void restore_and_fill(DesignState& d, LayoutHost& host) {
 
 void idm_layout_command(DesignState& d, LayoutHost& host) {
     host.memo_clear();
-    d.export_drawing = 0;
-    drawlayout(d, hooks_for(host));
+    d.export_drawing = 0;  // no picture: an export flag left from elsewhere goes
+    drawlayout(d, d.layout_bitmap, hooks_for(host), "");
     restore_and_fill(d, host);
     host.enable_view_drawing(true);
 }
 
 void idm_pricecalc_command(DesignState& d, LayoutHost& host) {
-    d.export_drawing = 1;
-    // A failing run must not leave the export on for the next one.
-    struct ExportOff {
-        DesignState& d;
-        ~ExportOff() { d.export_drawing = 0; }
-    } export_off{d};
+    d.export_drawing = 0;  // the picture's path is the run's argument
     host.memo_clear();
-    drawlayout(d, hooks_for(host));
+    drawlayout(d, d.layout_bitmap, hooks_for(host), kDrawingFile);
     restore_and_fill(d, host);
-    d.export_drawing = 0;
 
     char command[256];
-    std::strncpy(command, "imgview.exe fdraw.gif", sizeof command - 1);
+    std::strncpy(command, (std::string("imgview.exe ") + kDrawingFile).c_str(), sizeof command - 1);
     command[sizeof command - 1] = '\0';
     WinExecAndWait32(command);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "design/length_text.h"
+#include "design/stagger.h"
 #include "helperlib/common.h"
 
 namespace plk {
@@ -338,8 +339,7 @@ int BoardWalk::layboards() {
     const Font old_font = dc_.select_font(kLabelFont);
 
     int n = 0;
-    bool half_toggle = true;
-    int third_phase = 0;
+    StaggerSequence stagger(d_.style);
     int left = in_.start_x - in_.board_px;
     int right = in_.start_x;
     int top = in_.start_y;
@@ -366,18 +366,7 @@ int BoardWalk::layboards() {
             top += in_.row_px;
             bottom += in_.row_px;
             if (top >= in_.end_y) break;
-            int f = in_.board_px;
-            if (d_.style.stagger_on) {
-                if (d_.style.stagger_divisor == 2) {
-                    f = half_toggle ? in_.board_px / 2 : in_.board_px;
-                    half_toggle = !half_toggle;
-                } else if (d_.style.stagger_divisor == 3) {
-                    f = third_phase == 0 ? in_.board_px / 3
-                        : third_phase == 1 ? 2 * (in_.board_px / 3)
-                                           : in_.board_px;
-                    third_phase = (third_phase + 1) % 3;
-                }
-            }
+            const int f = static_cast<int>(stagger.next(in_.board_px));
             left = in_.start_x - f;
             right = in_.start_x;
         }

@@ -96,17 +96,22 @@ struct LabelRecord {
     friend bool operator==(const LabelRecord&, const LabelRecord&) = default;
 };
 
+// Where the boards go on the layout canvas (layout-canvas pixels): worked
+// out by the layout run, followed by the walk, reported in the summary.
+struct DrawingGeometry {
+    double scale = 0;  // canvas pixels per foot
+    int left_margin = 0;
+    int start_x = 0;   // the right-hand wall: where every row starts
+    int start_y = 0;   // the top of the first row
+    int end_y = 0;     // no row starts at or below this
+    int board_px = 0;  // a board's length
+    int row_px = 0;    // a board's width: the height of a row
+};
+
 // Everything one walk needs; fixed for the run.
-struct WalkInput {
+struct WalkInput : DrawingGeometry {
     const Point* points = nullptr;  // outline vertices on the layout canvas
     int n = 0;
-    double scale = 1;  // canvas pixels per foot
-    int start_x = 0;
-    int start_y = 0;
-    int left_margin = 0;
-    int end_y = 0;
-    int board_px = 1;
-    int row_px = 1;
     double progress_step = 0;
     Color board_pen = kBlack;
 };

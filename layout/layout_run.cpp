@@ -42,15 +42,12 @@ Box4 bounding_box(const DesignState& d) {
 
 std::string inches(double v) { return format_general(v); }
 
-// Everything a run derives before it draws.
-struct Geometry {
+// Everything a run derives before it draws; the start and end of the rows
+// follow once the outline is on the canvas.
+struct Geometry : DrawingGeometry {
     Box4 box{};
     double width_ft = 0;
     double height_ft = 0;
-    double scale = 0;
-    int left_margin = 0;
-    double board_px = 0;
-    double row_px = 0;
 };
 
 // Works out the geometry and throws AppError for a design that cannot be laid
@@ -88,19 +85,21 @@ Geometry plan(const DesignState& d) {
     if (!(g.height_ft > 0)) throw AppError("The outline has no height and cannot be laid out");
     g.scale = layout_scale(g.width_ft, g.height_ft);
     g.left_margin = static_cast<int>((kDrawingWidth - g.width_ft * g.scale) * 0.5);
-    g.board_px = std::ceil(m.board_length / 12 * g.scale);
-    g.row_px = std::ceil(m.board_width / 12 * g.scale);
-    if (g.board_px > kMaxBoardPixels)
+    const double board_px = std::ceil(m.board_length / 12 * g.scale);
+    const double row_px = std::ceil(m.board_width / 12 * g.scale);
+    if (board_px > kMaxBoardPixels)
         throw AppError("Board length " + inches(m.board_length) + " inches is too large to lay out");
-    if (g.row_px > kMaxBoardPixels)
+    if (row_px > kMaxBoardPixels)
         throw AppError("Board width " + inches(m.board_width) + " inches is too large to lay out");
     // Cells the walk visits: rows over the height, cells from the right-hand
     // end to one board beyond the left margin.
-    const double rows = std::floor(g.height_ft * g.scale) / g.row_px + 1;
-    const double cols = (g.width_ft * g.scale + 2) / g.board_px + 2;
+    const double rows = std::floor(g.height_ft * g.scale) / row_px + 1;
+    const double cols = (g.width_ft * g.scale + 2) / board_px + 2;
     if (rows * cols > kMaxCells)
         throw AppError("Boards of " + inches(m.board_length) + " x " + inches(m.board_width) +
                        " inches are too small to lay out on this floor");
+    g.board_px = static_cast<int>(board_px);
+    g.row_px = static_cast<int>(row_px);
     return g;
 }
 
@@ -136,10 +135,14 @@ void check_layout_design(const DesignState& d) {
 }
 
 LayoutSummary drawlayout(DesignState& d, const LayoutRunHooks& hooks) {
+    return drawlayout(d, d.layout_bitmap, hooks, d.export_drawing ? hooks.gif_path : std::string());
+}
+
+LayoutSummary drawlayout(DesignState& d, Bitmap& canvas, const LayoutRunHooks& hooks, const std::string& export_path) {
     LayoutSummary out;
     if (d.segment_count < 1) return out;
-    const Geometry g = plan(d);
-    if (d.layout_bitmap.empty()) throw AppError("The design canvas is not loaded");
+    Geometry g = plan(d);
+    if (canvas.empty()) throw AppError("The design canvas is not loaded");
     out.ran = true;
 
     d.leftover_count = 0;
@@ -178,12 +181,9 @@ LayoutSummary drawlayout(DesignState& d, const LayoutRunHooks& hooks) {
     call(hooks.show_progress, true);
     restore.progress = true;
 
-    Bitmap& canvas = d.layout_bitmap;
     canvas.fill(kWhite);
     Dc dc(canvas);
 
-    out.scale = g.scale;
-    out.left_margin = g.left_margin;
     int start_x = 0;
     int start_y = kNone;
     const Pen old_pen = dc.select_pen(Pen{kPureRed, 1});
@@ -200,16 +200,14 @@ LayoutSummary drawlayout(DesignState& d, const LayoutRunHooks& hooks) {
     }
     dc.select_pen(old_pen);
 
+    g.start_x = start_x;
+    g.start_y = start_y;
+    g.end_y = static_cast<int>(g.height_ft * g.scale) + start_y;
+
     WalkInput in;
+    static_cast<DrawingGeometry&>(in) = g;
     in.points = d.polygon_points.data();
     in.n = n_seg;
-    in.scale = g.scale;
-    in.start_x = start_x;
-    in.start_y = start_y;
-    in.left_margin = g.left_margin;
-    in.board_px = static_cast<int>(g.board_px);
-    in.row_px = static_cast<int>(g.row_px);
-    in.end_y = static_cast<int>(g.height_ft * g.scale) + start_y;
     in.progress_step = progress_step;
     in.board_pen = getdwgpencolor();
 
@@ -219,11 +217,7 @@ LayoutSummary drawlayout(DesignState& d, const LayoutRunHooks& hooks) {
     walk.set_progress(hooks.set_progress, 0);
     const int n = walk.layboards();
     out.boards = n;
-    out.start_x = in.start_x;
-    out.start_y = in.start_y;
-    out.end_y = in.end_y;
-    out.board_px = in.board_px;
-    out.row_px = in.row_px;
+    static_cast<DrawingGeometry&>(out) = in;
     out.leftovers = walk.leftovers().count();
 
     // The footer, in the label colour the walk left selected.
@@ -233,7 +227,7 @@ LayoutSummary drawlayout(DesignState& d, const LayoutRunHooks& hooks) {
     dc.text_out(1200, in.end_y + 75, kFooter);
     dc.select_font(old_font);
 
-    if (d.export_drawing) write_gif(hooks.gif_path, canvas);
+    if (!export_path.empty()) write_gif(export_path, canvas);
 
     call(hooks.pump_messages);
     call(hooks.set_wait_cursor, false);

@@ -21,7 +21,7 @@ struct LayoutRunHooks {
     std::function<void()> pump_messages;
     std::function<void(bool)> set_wait_cursor;
 
-    // Where the picture goes when export_drawing is set.
+    // Where the two-argument drawlayout puts the picture when export_drawing is set.
     std::string gif_path = "fdraw.gif";
     // Every board label drawn by the walk is appended here when set.
     std::vector<LabelRecord>* label_log = nullptr;
@@ -29,8 +29,8 @@ struct LayoutRunHooks {
     bool plain_rule = false;
 };
 
-// What one run worked out.
-struct LayoutSummary {
+// What one run worked out, with the drawing's geometry.
+struct LayoutSummary : DrawingGeometry {
     bool ran = false;  // false: no outline, nothing happened
     double area = 0;   // square feet
     int boards = 0;
@@ -39,15 +39,6 @@ struct LayoutSummary {
     double tax = 0;
     double total = 0;
     std::vector<std::string> lines;  // the five summary lines
-
-    // The drawing's geometry (layout-canvas pixels).
-    double scale = 0;
-    int left_margin = 0;
-    int start_x = 0;
-    int start_y = 0;
-    int end_y = 0;
-    int board_px = 0;
-    int row_px = 0;
     int leftovers = 0;
 };
 
@@ -68,9 +59,13 @@ int carton_count(int boards, int per_carton);
 // Changes nothing.
 void check_layout_design(const DesignState& d);
 
-// The layout run. Does nothing when segment_count < 1. Refuses (AppError,
-// nothing changed) what check_layout_design refuses. Writes hooks.gif_path
-// when export_drawing is set, and nothing otherwise.
+// The layout run: draws the numbered drawing into `canvas` (cleared white
+// first) and writes it as a GIF to export_path unless that is empty. Does
+// nothing when segment_count < 1. Refuses (AppError, nothing changed) what
+// check_layout_design refuses, and an empty canvas.
+LayoutSummary drawlayout(DesignState& d, Bitmap& canvas, const LayoutRunHooks& hooks, const std::string& export_path);
+
+// The run on layout_bitmap, writing hooks.gif_path when export_drawing is set.
 LayoutSummary drawlayout(DesignState& d, const LayoutRunHooks& hooks = {});
 
 }  // namespace plk

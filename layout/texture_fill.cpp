@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "design/outline.h"
+#include "design/stagger.h"
 #include "helperlib/common.h"
 #include "platform/bmp.h"
 #include "platform/dc.h"
@@ -94,8 +95,7 @@ void fillboards(DesignState& d, const std::string& sheet_path, const std::string
 
     long long x = row_start;
     long long y = min_y;
-    bool half_toggle = false;
-    int third_phase = 0;
+    StaggerSequence stagger(d.style);
     do {
         if (x <= max_x && x + tile_w > min_x) {
             dc.stretch_blt(static_cast<int>(x), static_cast<int>(y), tile_w, tile_h, tile, 0, 0, tile.width(),
@@ -105,14 +105,7 @@ void fillboards(DesignState& d, const std::string& sheet_path, const std::string
         // Further tiles of this row lie left of the outline: go to the next row.
         if (x + tile_w <= min_x && x >= 0) x = -1;
         if (x < 0) {
-            long long offset = tile_w;
-            if (d.style.stagger_on && d.style.stagger_divisor == 2) {
-                offset = half_toggle ? tile_w : tile_w / 2;
-                half_toggle = !half_toggle;
-            } else if (d.style.stagger_on && d.style.stagger_divisor == 3) {
-                offset = third_phase == 0 ? tile_w / 3 : third_phase == 1 ? 2 * (tile_w / 3) : tile_w;
-                third_phase = (third_phase + 1) % 3;
-            }
+            const long long offset = stagger.next(tile_w);
             x = max_x - offset;
             y += tile_h;
         }

@@ -55,7 +55,7 @@ DesignState example_design() {
     return d;
 }
 
-// Runs the reader's steps 1 and 4-6 on a text, as opening does.
+// Empties the outline and applies a text's lines, as opening a design does.
 std::string apply_text(DesignState& d, const std::string& text) {
     d.segment_count = 0;
     d.outline_centre = {kNone, kNone};
