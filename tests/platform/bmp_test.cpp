@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -138,7 +139,7 @@ Bytes build(const BmpParts& p) {
         b[table_at + 4 * i + 1] = static_cast<std::uint8_t>(green_of(p.table[i]));
         b[table_at + 4 * i + 2] = static_cast<std::uint8_t>(red_of(p.table[i]));
     }
-    std::memcpy(b.data() + data_at, p.pixels.data(), p.pixels.size());
+    std::copy(p.pixels.begin(), p.pixels.end(), b.begin() + static_cast<std::ptrdiff_t>(data_at));
     return b;
 }
 
