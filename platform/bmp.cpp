@@ -10,14 +10,16 @@
 // Accepted: the 12-byte core header (16-bit sizes, 3-byte colour table
 // entries), the 40-byte header and its 52/56-byte extensions, V4 (108) and
 // V5 (124). Pixel formats: 1/4/8-bit indexed, 16-bit (5-5-5 or bit fields,
-// read into a 24-bit bitmap), 24-bit, 32-bit (plain or bit fields).
-// Run-length and embedded JPEG/PNG compression are refused.
+// read into a 24-bit bitmap), 24-bit, 32-bit (plain or bit fields), and
+// run-length encoded 4- and 8-bit files. Embedded JPEG/PNG is refused.
 
 namespace plk {
 
 namespace {
 
 constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiRle8 = 1;
+constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::uint32_t kBiAlphaBitfields = 6;
 constexpr std::size_t kFileHeaderSize = 14;
@@ -117,6 +119,84 @@ void copy_rows(Bitmap& bmp, std::span<const std::uint8_t> d, std::size_t data_at
     }
 }
 
+// Run-length data: (count, index) pairs, where a count of 0 starts an escape:
+// 0 end of line, 1 end of bitmap, 2 a move (two more bytes: columns right,
+// rows on in file order), and 3..255 that many literal pixels, padded to a
+// whole 16-bit word. In RLE4 a run alternates the two indexes of its byte,
+// high nibble first. Rows come in file order (bottom-up unless the height is
+// negative). Pixels the stream never reaches keep index 0. Every run and move
+// must stay inside the picture's rows as stored, padding included (some
+// writers encode the padding pixels too; those are dropped); a stream that
+// ends before its end-of-bitmap mark is refused, and whatever follows the mark
+// is ignored.
+void decode_rle(Bitmap& bmp, std::span<const std::uint8_t> s, bool top_down) {
+    const int width = bmp.width();
+    const int height = bmp.height();
+    const bool four = bmp.bpp() == 4;
+    const int padded_width = bmp.stride() * (four ? 2 : 1);
+    std::fill(bmp.bits().begin(), bmp.bits().end(), std::uint8_t{0});
+    std::size_t at = 0;
+    int x = 0;
+    int r = 0;  // row in file order
+    auto take = [&](std::size_t n) {
+        if (s.size() - at < n) invalid();
+        const std::uint8_t* p = s.data() + at;
+        at += n;
+        return p;
+    };
+    // Checks that n pixels fit at the current place and returns its row.
+    auto room_for = [&](int n) {
+        if (r >= height || n > padded_width - x) invalid();
+        return bmp.row(top_down ? r : height - 1 - r);
+    };
+    auto put = [&](std::uint8_t* row, int index) {
+        if (x >= width) {
+            // row padding: dropped
+        } else if (!four) {
+            row[x] = static_cast<std::uint8_t>(index);
+        } else if (x % 2 == 0) {
+            row[x / 2] = static_cast<std::uint8_t>((row[x / 2] & 0x0f) | (index << 4));
+        } else {
+            row[x / 2] = static_cast<std::uint8_t>((row[x / 2] & 0xf0) | index);
+        }
+        ++x;
+    };
+    for (;;) {
+        const std::uint8_t* pair = take(2);
+        const int count = pair[0];
+        const int value = pair[1];
+        if (count > 0) {
+            std::uint8_t* row = room_for(count);
+            for (int i = 0; i < count; ++i) put(row, !four ? value : i % 2 == 0 ? value >> 4 : value & 0x0f);
+            continue;
+        }
+        switch (value) {
+        case 0:  // end of line; one may follow the last row, no more
+            if (r >= height) invalid();
+            x = 0;
+            ++r;
+            break;
+        case 1:
+            return;
+        case 2: {
+            const std::uint8_t* move = take(2);
+            if (move[0] > padded_width - x || r >= height || move[1] > height - 1 - r) invalid();
+            x += move[0];
+            r += move[1];
+            break;
+        }
+        default: {
+            const std::size_t bytes = four ? (static_cast<std::size_t>(value) + 1) / 2 : value;
+            std::uint8_t* row = room_for(value);
+            const std::uint8_t* in = take(bytes + bytes % 2);
+            for (int i = 0; i < value; ++i)
+                put(row, !four ? in[i] : i % 2 == 0 ? in[i / 2] >> 4 : in[i / 2] & 0x0f);
+            break;
+        }
+        }
+    }
+}
+
 }  // namespace
 
 Bitmap decode_bmp(std::span<const std::uint8_t> d) {
@@ -130,10 +210,12 @@ Bitmap decode_bmp(std::span<const std::uint8_t> d) {
     const int bpp = h.bpp;
 
     bool indexed = false;
+    bool rle = false;
     switch (bpp) {
     case 1: case 4: case 8:
         indexed = true;
-        if (h.compression != kBiRgb) invalid();  // run-length data is not read
+        rle = (bpp == 8 && h.compression == kBiRle8) || (bpp == 4 && h.compression == kBiRle4);
+        if (h.compression != kBiRgb && !rle) invalid();
         break;
     case 16: case 32:
         if (h.compression != kBiRgb && h.compression != kBiBitfields && h.compression != kBiAlphaBitfields)
@@ -168,6 +250,12 @@ Bitmap decode_bmp(std::span<const std::uint8_t> d) {
     const std::uint32_t offset = u32_at(d, 10);
     const std::size_t data_at = offset == 0 ? table_end : offset;
     if (data_at < kFileHeaderSize + 12 || data_at > d.size()) invalid();
+    if (rle) {
+        Bitmap bmp(width, height, bpp);
+        bmp.palette() = std::move(palette);
+        decode_rle(bmp, d.subspan(data_at), top_down);
+        return bmp;
+    }
     const std::size_t file_stride = ((static_cast<std::size_t>(bpp) * width + 31) / 32) * 4;
     const std::size_t last_row_bytes = (static_cast<std::size_t>(bpp) * width + 7) / 8;
     // The last row may lack its padding; every row before it must be whole.

@@ -12,7 +12,7 @@ namespace plk {
 
 // Decodes a BMP held in memory: 1/4/8/24/32 bits, bottom-up and top-down rows,
 // the 40-byte header and the larger V4/V5 headers (BI_RGB and BI_BITFIELDS
-// with the usual masks). Every size and offset is checked before it is used.
+// with the usual masks, and run-length encoded 4- and 8-bit data). Every size and offset is checked before it is used.
 // Throws AppError("Bitmap image is not valid") for anything malformed.
 // The result keeps the file's depth (indexed stays indexed).
 Bitmap decode_bmp(std::span<const std::uint8_t> data);

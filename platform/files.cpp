@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "platform/error.h"
@@ -63,20 +64,39 @@ std::string resolved_target(const std::string& path) {
     return out;
 }
 
-// Opens a new, unique file beside target; fills temp_path with its name.
+// Opens a new, unique file beside target; fills temp_path with its name. The
+// name is short (".plk" and six letters or digits) so that it fits wherever
+// the target's own name does, however long that is. Opened with the given
+// mode, which the umask trims as for any new file (mkstemp would force 0600).
 int create_temp_beside(const std::string& target, mode_t mode, std::string& temp_path) {
-    static std::atomic<unsigned> counter{0};
+    static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     const std::size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::random_device entropy;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp_path = dir + "." + name + ".tmp" + std::to_string(::getpid()) + "-" +
-                    std::to_string(counter.fetch_add(1));
+        std::uint32_t bits = entropy();
+        std::string tag;
+        for (int i = 0; i < 6; ++i, bits /= 36) tag += kDigits[bits % 36];
+        temp_path = dir + ".plk" + tag;
         const int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) return fd;
         if (errno != EEXIST) return -1;
     }
     return -1;
+}
+
+// Rewrites an existing regular file through its own descriptor: emptied,
+// written, flushed. False when it cannot be opened for writing or any step
+// fails.
+bool write_in_place(const std::string& target, const std::uint8_t* data, std::size_t size) {
+    // Non-blocking, so that a named pipe put there in the meantime cannot make
+    // the open wait; it is refused below as not a regular file.
+    Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    bool ok = ::ftruncate(fd.get(), 0) == 0 && write_all(fd.get(), data, size) && ::fsync(fd.get()) == 0;
+    if (!fd.close()) ok = false;
+    return ok;
 }
 
 void write_atomic(const std::string& path, const std::uint8_t* data, std::size_t size) {
@@ -93,7 +113,18 @@ void write_atomic(const std::string& path, const std::uint8_t* data, std::size_t
     }
     std::string temp;
     Fd fd(create_temp_beside(target, mode, temp));
-    if (!fd.ok()) throw AppError("Cannot create file " + path);
+    if (!fd.ok()) {
+        const int err = errno;
+        // The folder refuses new files (not writable, or a read-only mount),
+        // yet a writable file already there should still be updatable, as the
+        // user expects: rewrite it in place. That gives up what the rename
+        // protects against, a failure part-way leaving the file cut short, but
+        // there is no other way to update it.
+        if (keep_mode && S_ISREG(st.st_mode) && (err == EACCES || err == EPERM || err == EROFS) &&
+            write_in_place(target, data, size))
+            return;
+        throw AppError("Cannot create file " + path);
+    }
     bool ok = write_all(fd.get(), data, size);
     if (ok && keep_mode) ok = ::fchmod(fd.get(), mode) == 0;
     // Flushed before the rename so a crash cannot leave an empty file in place

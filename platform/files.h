@@ -12,8 +12,9 @@ bool copy_file_over(const std::string& src, const std::string& dst);
 // Whole file as bytes; throws AppError("Cannot open file <path>").
 std::vector<std::uint8_t> read_file_bytes(const std::string& path);
 // Writes bytes to a temporary file in the same directory, then renames it over
-// path, so the old file survives any failure. Throws
-// AppError("Cannot create file <path>").
+// path, so the old file survives any failure. When the directory refuses the
+// temporary file but path is an existing writable file, that file is rewritten
+// in place instead. Throws AppError("Cannot create file <path>").
 void write_file_atomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
 void write_file_atomic(const std::string& path, const std::string& text);
 // Directory of the running program, ending in '/'.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -52,8 +53,12 @@ const SampleCase kSamples[] = {
     {"rgb24_core.bmp", 7, 5, 24, marked_picture},
     {"rgb32_v5_bitfields.bmp", 7, 5, 32, marked_picture},
     {"pal4_v3.bmp", 7, 5, 4, marked_picture},
+    // Run-length encoded; the writer also encodes each row's padding pixel.
+    {"rle8_marked_v3.bmp", 7, 5, 8, marked_picture},
     // 8-bit: a ramp along the top row, white below.
     {"pal8_v3.bmp", 20, 2, 8,
+     [](int x, int y) { return y == 0 ? rgb(x * 12, 255 - x * 12, 7) : kWhite; }},
+    {"rle8_v3.bmp", 20, 2, 8,
      [](int x, int y) { return y == 0 ? rgb(x * 12, 255 - x * 12, 7) : kWhite; }},
     // 1-bit, odd width so rows carry padding bits.
     {"mono1_v3.bmp", 9, 3, 1,
@@ -80,10 +85,6 @@ INSTANTIATE_TEST_SUITE_P(Bmp, SampleFileTest, ::testing::ValuesIn(kSamples),
                                  if (ch == '.') ch = '_';
                              return name;
                          });
-
-TEST(BmpRead, RefusesRunLengthFile) {
-    EXPECT_EQ(error_text([] { read_bmp(data_file("rle8_v3.bmp")); }), "Bitmap image is not valid");
-}
 
 TEST(BmpRead, MissingOrUnreadableFileNamesThePathAsGiven) {
     plk::testing::ScratchDir dir;
@@ -138,7 +139,7 @@ Bytes build(const BmpParts& p) {
         b[table_at + 4 * i + 1] = static_cast<std::uint8_t>(green_of(p.table[i]));
         b[table_at + 4 * i + 2] = static_cast<std::uint8_t>(red_of(p.table[i]));
     }
-    std::memcpy(b.data() + data_at, p.pixels.data(), p.pixels.size());
+    std::copy(p.pixels.begin(), p.pixels.end(), b.begin() + static_cast<std::ptrdiff_t>(data_at));
     return b;
 }
 
@@ -275,8 +276,9 @@ const BadCase kBadCases[] = {
      [] { return build(with([](BmpParts& p) { p.width = kMaxBitmapSide; p.height = kMaxBitmapSide; })); }},
     {"two_bits_per_pixel", [] { return build(with([](BmpParts& p) { p.bpp = 2; })); }},
     {"zero_bits_per_pixel", [] { return build(with([](BmpParts& p) { p.bpp = 0; })); }},
-    {"rle4", [] { return build(with([](BmpParts& p) { p.bpp = 4; p.compression = 2; })); }},
-    {"rle8", [] { return build(with([](BmpParts& p) { p.bpp = 8; p.compression = 1; })); }},
+    // Run-length files whose colour table is missing.
+    {"rle4_no_table", [] { return build(with([](BmpParts& p) { p.bpp = 4; p.compression = 2; })); }},
+    {"rle8_no_table", [] { return build(with([](BmpParts& p) { p.bpp = 8; p.compression = 1; })); }},
     {"embedded_jpeg", [] { return build(with([](BmpParts& p) { p.compression = 4; })); }},
     {"bitfields_on_24_bits", [] { return build(with([](BmpParts& p) { p.compression = 3; })); }},
     {"mask_with_holes",
@@ -314,6 +316,114 @@ TEST_P(BmpBadInputTest, IsRefusedAsNotValid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BmpBadInputTest, ::testing::ValuesIn(kBadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Run-length encoded streams, built byte by byte.
+
+struct RleCase {
+    const char* name;
+    int bpp;
+    std::int32_t width;
+    std::int32_t height;  // negative: rows stored top-down
+    Bytes stream;
+    // Expected colour indexes, one hex digit a pixel, top row first; empty
+    // when the file must be refused.
+    std::vector<std::string> rows;
+    std::uint32_t compression = 0;  // 0: the one that matches bpp
+};
+
+void PrintTo(const RleCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<std::string> kRefused;
+
+const RleCase kRleCases[] = {
+    // RLE8.
+    {"runs_and_end_of_line", 8, 5, 2, {3, 1, 2, 2, 0, 0, 5, 3, 0, 0, 0, 1}, {"33333", "11122"}},
+    {"odd_literal_run_padded", 8, 5, 1, {0, 3, 1, 2, 3, 0, 2, 4, 0, 1}, {"12344"}},
+    {"even_literal_run", 8, 4, 1, {0, 4, 1, 2, 3, 4, 0, 1}, {"1234"}},
+    {"delta_skips_pixels", 8, 5, 3, {1, 1, 0, 2, 2, 1, 1, 2, 0, 1}, {"00000", "00020", "10000"}},
+    {"early_end_of_bitmap", 8, 3, 2, {3, 5, 0, 1}, {"000", "555"}},
+    {"bytes_after_end_of_bitmap", 8, 2, 1, {2, 1, 0, 1, 0xff, 0xff, 9}, {"11"}},
+    {"run_into_row_padding", 8, 5, 1, {8, 7, 0, 1}, {"77777"}},
+    {"literal_into_row_padding", 8, 5, 1, {0, 7, 1, 2, 3, 4, 5, 6, 7, 0, 0, 1}, {"12345"}},
+    {"delta_to_row_padding", 8, 5, 2, {0, 2, 8, 0, 0, 0, 1, 1, 0, 1}, {"10000", "00000"}},
+    {"top_down", 8, 5, -2, {5, 1, 0, 0, 5, 2, 0, 1}, {"11111", "22222"}},
+    {"top_down_delta", 8, 2, -3, {0, 2, 1, 2, 1, 3, 0, 1}, {"00", "00", "03"}},
+    {"run_past_row_padding", 8, 5, 1, {9, 1, 0, 1}, kRefused},
+    {"runs_adding_up_past_row", 8, 5, 1, {5, 1, 4, 1, 0, 1}, kRefused},
+    {"literal_past_row_padding", 8, 5, 1, {0, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 1}, kRefused},
+    {"delta_past_right_edge", 8, 5, 2, {0, 2, 9, 0, 0, 1}, kRefused},
+    {"delta_past_top", 8, 5, 2, {0, 2, 0, 2, 0, 1}, kRefused},
+    {"pixels_after_last_row", 8, 5, 1, {5, 1, 0, 0, 1, 1, 0, 1}, kRefused},
+    {"end_of_line_past_last_row", 8, 5, 1, {0, 0, 0, 0, 0, 1}, kRefused},
+    {"no_end_of_bitmap", 8, 5, 1, {5, 1, 0, 0}, kRefused},
+    {"empty_stream", 8, 5, 1, {}, kRefused},
+    {"cut_inside_pair", 8, 5, 1, {5}, kRefused},
+    {"cut_inside_delta", 8, 5, 2, {0, 2, 1}, kRefused},
+    {"cut_inside_literal", 8, 5, 1, {0, 5, 1, 2, 3}, kRefused},
+    {"literal_missing_its_padding", 8, 5, 1, {0, 3, 1, 2, 3, 0, 1}, kRefused},
+    // RLE4: a run alternates its byte's two indexes, high nibble first.
+    {"rle4_runs", 4, 5, 2, {5, 0x12, 0, 0, 4, 0x33, 1, 0x40, 0, 0, 0, 1}, {"33334", "12121"}},
+    {"rle4_odd_literal_even_bytes", 4, 5, 1, {0, 3, 0x12, 0x30, 2, 0x45, 0, 1}, {"12345"}},
+    {"rle4_literal_padded", 4, 6, 1, {0, 5, 0x12, 0x34, 0x50, 0, 1, 0x60, 0, 1}, {"123456"}},
+    // Cross-checked with ImageMagick's reader.
+    {"rle4_literal_delta_and_end",
+     4, 5, 3,
+     {5, 0x12, 0, 0, 0, 3, 0x34, 0x10, 2, 0x40, 0, 0, 0, 2, 2, 0, 1, 0x30, 0, 1},
+     {"00300", "34140", "12121"}},
+    {"rle4_run_into_row_padding", 4, 5, 1, {8, 0x12, 0, 1}, {"12121"}},
+    {"rle4_run_past_row_padding", 4, 5, 1, {9, 0x12, 0, 1}, kRefused},
+    {"rle4_literal_missing_its_padding", 4, 5, 1, {0, 5, 0x12, 0x34, 0x50, 0, 1}, kRefused},
+    {"rle4_cut_short", 4, 5, 1, {4, 0x11}, kRefused},
+    // The coding must match the depth.
+    {"rle4_coding_on_8_bits", 8, 2, 1, {2, 0x11, 0, 1}, kRefused, 2},
+    {"rle8_coding_on_4_bits", 4, 2, 1, {2, 1, 0, 1}, kRefused, 1},
+};
+
+class BmpRleTest : public ::testing::TestWithParam<RleCase> {};
+
+TEST_P(BmpRleTest, DecodesLikeThePlainPicture) {
+    const RleCase& c = GetParam();
+    BmpParts p;
+    p.bpp = c.bpp;
+    p.width = c.width;
+    p.height = c.height;
+    p.colours_used = 16;
+    for (int i = 0; i < 16; ++i) p.table.push_back(rgb(i * 16, 255 - i * 16, i));
+    p.compression = c.compression != 0 ? c.compression : c.bpp == 8 ? 1 : 2;
+    p.pixels = c.stream;
+    const Bytes file = build(p);
+    if (c.rows.empty()) {
+        EXPECT_EQ(error_text([&] { decode_bmp(file); }), "Bitmap image is not valid");
+        return;
+    }
+    // The same picture stored plainly, bottom row first.
+    BmpParts plain = p;
+    plain.compression = 0;
+    plain.height = static_cast<std::int32_t>(c.rows.size());
+    const std::size_t stride = ((c.bpp * c.width + 31) / 32) * 4;
+    plain.pixels.assign(stride * c.rows.size(), 0);
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+        std::uint8_t* out = plain.pixels.data() + (c.rows.size() - 1 - r) * stride;
+        for (int x = 0; x < c.width; ++x) {
+            const int index = std::stoi(c.rows[r].substr(x, 1), nullptr, 16);
+            if (c.bpp == 8) out[x] = static_cast<std::uint8_t>(index);
+            else out[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? index << 4 : index);
+        }
+    }
+    const Bitmap expected = decode_bmp(build(plain));
+    const Bitmap bmp = decode_bmp(file);
+    ASSERT_EQ(bmp.width(), expected.width());
+    ASSERT_EQ(bmp.height(), expected.height());
+    EXPECT_EQ(bmp.bpp(), c.bpp);
+    EXPECT_EQ(bmp.palette(), expected.palette());
+    for (int y = 0; y < bmp.height(); ++y)
+        for (int x = 0; x < bmp.width(); ++x)
+            EXPECT_EQ(bmp.pixel(x, y), expected.pixel(x, y)) << "at " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bmp, BmpRleTest, ::testing::ValuesIn(kRleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------

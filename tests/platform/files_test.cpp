@@ -1,6 +1,7 @@
 #include "tests/support/error_text.h"
 #include "platform/files.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -118,17 +119,82 @@ TEST(Files, WriteAtomicFailureNamesThePathAndKeepsTheOldFile) {
 
     EXPECT_EQ(error_text([&] { write_file_atomic("", std::string("x")); }), "Cannot create file ");
 
-    if (::geteuid() != 0) {  // permissions do not stop root
-        const std::string locked = dir.file("locked");
-        std::filesystem::create_directory(locked);
-        write_file_atomic(locked + "/f", std::string("old"));
-        ::chmod(locked.c_str(), 0500);
-        EXPECT_EQ(error_text([&] { write_file_atomic(locked + "/f", std::string("new")); }),
-                  "Cannot create file " + locked + "/f");
-        ::chmod(locked.c_str(), 0700);
-        EXPECT_EQ(text_of(locked + "/f"), "old");
+    EXPECT_EQ(entries_in(dir.path()), 1);
+}
+
+TEST(Files, WriteAtomicTakesNamesUpToTheLimit) {
+    ScratchDir dir;
+    const mode_t old_mask = ::umask(077);
+    for (const std::size_t length : {250u, 255u}) {
+        const std::string path = dir.file(std::string(length - 4, 'n') + ".pk1");
+        write_file_atomic(path, std::string("first"));
+        write_file_atomic(path, std::string("second"));
+        EXPECT_EQ(text_of(path), "second") << length;
+        EXPECT_EQ(mode_of(path), 0600u) << "a new file gets 0644 less the umask";
     }
-    EXPECT_EQ(entries_in(dir.path()), 1 + (::geteuid() != 0 ? 1 : 0));
+    ::umask(old_mask);
+    EXPECT_EQ(entries_in(dir.path()), 2) << "a temporary file was left behind";
+    const std::string too_long = dir.file(std::string(256, 'n'));
+    EXPECT_EQ(error_text([&] { write_file_atomic(too_long, std::string("x")); }), "Cannot create file " + too_long);
+}
+
+// Runs body in a child process without root's power to ignore permissions
+// (as the unprivileged user "nobody" when the tests run as root) and returns
+// its exit status, or -1 when privileges cannot be dropped.
+int run_unprivileged(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(99);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 99) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST(Files, WriteInFolderThatRefusesNewFilesRewritesAWritableTargetInPlace) {
+    // Root ignores permission bits, so the writes run as an ordinary user; the
+    // folder and files then belong to that user, as a user's own would.
+    ScratchDir dir;
+    const std::string locked = dir.file("locked");
+    std::filesystem::create_directory(locked);
+    const std::string writable = locked + "/fdraw.gif";
+    const std::string read_only = locked + "/design.pk1";
+    const std::string absent = locked + "/new.pk1";
+    write_file_atomic(writable, std::string("old picture"));
+    write_file_atomic(read_only, std::string("old design"));
+    ::chmod(writable.c_str(), 0640);
+    ::chmod(read_only.c_str(), 0444);
+    if (::geteuid() == 0) {
+        ::chmod(dir.path().c_str(), 0755);
+        for (const std::string& p : {locked, writable, read_only}) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+    }
+    ::chmod(locked.c_str(), 0555);
+
+    // Bit i of the exit status: write i failed with the usual message.
+    const int failed = run_unprivileged([&] {
+        int bits = 0;
+        const std::string paths[] = {writable, read_only, absent};
+        for (int i = 0; i < 3; ++i) {
+            try {
+                write_file_atomic(paths[i], std::string("new"));
+            } catch (const AppError& e) {
+                if (std::string(e.what()) == "Cannot create file " + paths[i]) bits |= 1 << i;
+            }
+        }
+        return bits;
+    });
+    ::chmod(locked.c_str(), 0755);
+    if (failed < 0) GTEST_SKIP() << "cannot run as an unprivileged user here";
+    EXPECT_EQ(failed & 1, 0) << "the writable file was not updated";
+    EXPECT_EQ(text_of(writable), "new");
+    EXPECT_EQ(mode_of(writable), 0640u);
+    EXPECT_EQ(failed & 2, 2) << "a read-only file must still be refused";
+    EXPECT_EQ(text_of(read_only), "old design");
+    EXPECT_EQ(failed & 4, 4) << "a new file cannot be made in the folder";
+    EXPECT_EQ(entries_in(locked), 2);
 }
 
 TEST(Files, WriteAtomicFailingMidWriteKeepsTheOldFile) {
