@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-comic-neue fonts-dejavu-core
   locales xdg-utils
+  desktop-file-utils appstream poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,7 @@
 // imgview: shows one picture file (the numbered layout drawing "fdraw.gif")
-// at full size with scroll bars. Escape or the window's close button ends it.
+// fitted to its window. Ctrl+wheel and +/- zoom around the pointer, 0 fits,
+// 1 shows actual size, dragging pans, File > Print... prints it. Escape or the
+// window's close button ends it.
 //
 //   imgview FILE            show FILE in a window
 //   imgview --check FILE    read FILE and print "WIDTH x HEIGHT" (no window)
@@ -8,13 +10,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QKeySequence>
-#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
-#include <QScrollArea>
-#include <QShortcut>
 #include <cstdio>
+
+#include "tools/imgview/imagewindow.h"
 
 namespace {
 
@@ -53,24 +53,13 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    QScrollArea window;
-    window.setWindowTitle(QStringLiteral("%1 - imgview").arg(path));
-    window.setBackgroundRole(QPalette::Dark);
-    auto* picture = new QLabel;
-    picture->setPixmap(QPixmap::fromImage(image));
-    picture->resize(image.size());
-    window.setWidget(picture);
-
-    // Full size when it fits, else as large as the screen allows (scroll bars
-    // show the rest).
-    QSize size = image.size() + QSize(2 * window.frameWidth(), 2 * window.frameWidth());
+    imgview::ImageWindow window(image, path);
+    // The picture at actual size when that fits on the screen, else as large
+    // as the screen allows (it is then fitted to the window).
+    QSize size = window.sizeHint();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     window.resize(size);
-
-    QShortcut escape(QKeySequence(Qt::Key_Escape), &window);
-    QObject::connect(&escape, &QShortcut::activated, &window, &QWidget::close);
-
     window.show();
     window.activateWindow();
     return app.exec();
