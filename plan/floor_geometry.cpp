@@ -201,9 +201,10 @@ std::vector<Interval> ShrunkFloor::strip_runs(double lo, double hi) const {
         if (h.first < h.second) runs.push_back(h);
     std::sort(runs.begin(), runs.end());
     // Overlapping hulls would give overlapping pieces: one run covers both.
+    // Runs closer than a millimetre would read as one on the cut list.
     std::vector<Interval> merged;
     for (const Interval& r : runs) {
-        if (!merged.empty() && r.first <= merged.back().second)
+        if (!merged.empty() && r.first < merged.back().second + kMinRun)
             merged.back().second = std::max(merged.back().second, r.second);
         else
             merged.push_back(r);
