@@ -56,6 +56,7 @@ void BM_InstallerPlan(benchmark::State& state) {
     const int bound = plk::plan::area_bound(room.outline, board, rules.gap);
     state.counters["boards"] = boards;
     state.counters["bound"] = bound;
+    state.counters["rules_bound"] = plk::plan::rules_bound(room.outline, board, rules);
     state.counters["target"] = std::floor(bound * 1.02) + 1;
     state.counters["m2"] = std::round(plk::plan::shrunk_floor_area(room.outline, rules.gap) / 1e4) / 100;
     state.SetLabel(room.name);

@@ -736,6 +736,42 @@ int area_bound(const std::vector<Pt>& outline, const Board& board, double gap) {
     return static_cast<int>(std::ceil(shrunk_floor_area(outline, gap) / (board.length * board.width) - 1e-9));
 }
 
+int rules_bound(const std::vector<Pt>& outline, const Board& board, const Rules& rules) {
+    check_plan_input(outline, board, rules);
+    const double B = board.length, T = board.length - board.kerf;
+    auto cost = [&](double x) {
+        if (x <= kEps) return 0.0;
+        if (x >= B - kEps) return 1.0;
+        return x > T - rules.min_piece + kEps ? 1.0 : 0.5;
+    };
+    auto one = [&](bool swap_xy) {
+        std::vector<Pt> p = normalised(outline);
+        if (swap_xy)
+            for (Pt& q : p) std::swap(q.x, q.y);
+        const Layout lay = build_layout(ShrunkFloor(p, rules.gap), board, rules);
+        double sum = 0;
+        for (const Run& r : lay.runs) {
+            if (r.single) {
+                sum += r.e - r.s >= B - kEps ? 1 : 0;
+                continue;
+            }
+            double best = std::numeric_limits<double>::infinity();
+            for (const Option& o : r.opts)
+                for (double a : {o.lo, o.hi, T - rules.min_piece, o.rem - (T - rules.min_piece)}) {
+                    a = clampd(a, o.lo, o.hi);
+                    best = std::min(best, o.k + cost(a) + cost(o.rem - a));
+                }
+            sum += best;
+        }
+        return static_cast<int>(std::ceil(sum - 1e-9));
+    };
+    switch (rules.direction) {
+        case RowDirection::X: return one(false);
+        case RowDirection::Y: return one(true);
+        default: return std::min(one(false), one(true));
+    }
+}
+
 void check_plan_input(const std::vector<Pt>& outline, const Board& board, const Rules& rules,
                       const LengthFormat& fmt) {
     auto finite_nonneg = [&](double v, const char* what) {

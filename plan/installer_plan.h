@@ -89,6 +89,12 @@ double shrunk_floor_area(const std::vector<Pt>& outline, double gap);
 // ceil(shrunk floor area / board area): no plan can buy fewer boards.
 int area_bound(const std::vector<Pt>& outline, const Board& board, double gap);
 
+// A lower bound on the boards of any plan that keeps the rules on this grid
+// of rows: every whole board counts 1, and a cut piece that reaches a wall
+// counts half a board, or a whole one when it is too long to share its board
+// with another such piece. Auto takes the better direction.
+int rules_bound(const std::vector<Pt>& outline, const Board& board, const Rules& rules);
+
 // --- The pieces of the floor -------------------------------------------------
 
 // The outline shrunk by `gap` on the horizontal line y: the x-intervals of the
