@@ -1,0 +1,20 @@
+#pragma once
+// The cut list: one CSV line per laid piece.
+#include <string>
+#include <vector>
+
+#include "plan/installer_plan.h"
+
+namespace plk::plan {
+
+inline constexpr const char* kCutListHeader =
+    "piece,row,board,x0_mm,y0_mm,x1_mm,y1_mm,length_mm,width_mm,from,offcut";
+
+// The header line and one line per piece, each ended by '\n'; millimetres
+// with one decimal and '.' whatever the locale.
+std::string cut_list_csv(const std::vector<Piece>& pieces);
+
+// Millimetres with one decimal, '.' as separator ("1285.0", "-0.0" never).
+std::string mm1(double mm);
+
+}  // namespace plk::plan

@@ -1,0 +1,247 @@
+// Input checks, row balancing, direction choice and the shape of a plan.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "plan/cut_list.h"
+#include "plan/installer_plan.h"
+#include "tests/plan/rooms.h"
+
+namespace plk::plan {
+namespace {
+
+std::string refusal(const std::vector<Pt>& outline, const Board& b, const Rules& r) {
+    try {
+        make_plan(outline, b, r);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(InstallerPlanInput, RefusesWhatCannotBePlanned) {
+    const std::vector<Pt> room = rooms::rect(4000, 3000);
+    struct Row {
+        const char* name;
+        std::vector<Pt> outline;
+        Board board;
+        Rules rules;
+        const char* message;
+    };
+    auto board = [](double l, double w, double k = 3) { return Board{l, w, k}; };
+    auto rules = [](auto f) {
+        Rules r;
+        f(r);
+        return r;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Row rows[] = {
+        {"zero length", room, board(0, 192), {}, "Board length must be greater than 0 (it is 0 mm)"},
+        {"negative width", room, board(1285, -5), {}, "Board width must be greater than 0 (it is -5 mm)"},
+        {"negative kerf", room, board(1285, 192, -1), {}, "The saw cut must not be negative (it is -1 mm)"},
+        {"negative gap", room, {}, rules([](Rules& r) { r.gap = -10; }),
+         "The expansion gap must not be negative (it is -10 mm)"},
+        {"gap not a number", room, {}, rules([&](Rules& r) { r.gap = nan; }), "The expansion gap is not a number"},
+        {"negative piece", room, {}, rules([](Rules& r) { r.min_piece = -1; }),
+         "The minimum piece length must not be negative (it is -1 mm)"},
+        {"piece over half a board", room, {}, rules([](Rules& r) { r.min_piece = 700; }),
+         "A minimum piece of 700 mm is longer than half a board (642.5 mm)"},
+        {"offset over half a board", room, {}, rules([](Rules& r) { r.min_offset = 643; }),
+         "A minimum joint offset of 643 mm is longer than half a board (642.5 mm)"},
+        {"rip wider than the board", room, {}, rules([](Rules& r) { r.min_rip = 200; }),
+         "A minimum rip of 200 mm is wider than the board (192 mm)"},
+        {"spare over 100", room, {}, rules([](Rules& r) { r.spare_percent = 150; }),
+         "The spare allowance must be between 0 and 100 percent"},
+        {"two points", {{0, 0}, {100, 0}}, {}, {}, "The outline needs at least 3 walls"},
+        {"flat", {{0, 0}, {100, 0}, {200, 0}}, {}, {}, "The outline encloses no floor"},
+        {"gap eats the floor", rooms::rect(15, 400), {}, {}, "No floor is left inside an expansion gap of 10 mm"},
+        {"boards too small", rooms::rect(1e6, 1e6), board(10, 10, 0), rules([](Rules& r) {
+             r.min_piece = r.min_offset = r.min_rip = 0;
+         }),
+         "Boards of 10 mm x 10 mm are too small to plan this floor"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(refusal(r.outline, r.board, r.rules), r.message) << r.name;
+
+    std::vector<Pt> many;
+    for (int i = 0; i < 101; ++i)
+        many.push_back({1000 * std::cos(i * 0.0622), 1000 * std::sin(i * 0.0622)});
+    EXPECT_EQ(refusal(many, {}, {}), "The outline has 101 walls; at most 100 can be planned");
+}
+
+TEST(InstallerPlanInput, MessagesUseTheCallersUnits) {
+    Rules r;
+    r.min_piece = 25.4 * 30;
+    try {
+        make_plan(rooms::rect(3000, 3000), {}, r, [](double mm) { return format_mm(mm / 25.4).substr(0, 2) + "\""; });
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), "A minimum piece of 30\" is longer than half a board (25\")");
+    }
+}
+
+TEST(BalanceRows, FirstAndLastRowsAreEqualAndWideEnough) {
+    struct Row {
+        double height, min_rip, first, last;
+    };
+    const Row rows[] = {
+        {192 * 10, 50, 192, 192},            // whole rows fit exactly
+        {192 * 10 + 40, 50, 116, 116},       // a 40 mm sliver is shared out
+        {192 * 3 + 100, 50, 146, 146},       //
+        {150, 50, 150, 150},                 // one row, narrower than a board
+        {30, 50, 30, 30},                    // one row narrower than the rip: left as it is
+        {192 + 60, 150, 126, 126},           // two rows of 126 miss 150: best that can be done
+        {192 * 4 + 10, 120, 101, 101},       // equal, above no rule
+    };
+    for (const Row& r : rows) {
+        const auto [first, last] = balance_rows(r.height, 192, r.min_rip);
+        EXPECT_NEAR(first, r.first, 1e-6) << r.height;
+        EXPECT_NEAR(last, r.last, 1e-6) << r.height;
+    }
+}
+
+TEST(BalanceRows, TakesAnExtraRowWhenTheRipNeedsIt) {
+    // 300 mm deep with 192 mm boards: two rows of 150 meet a 140 mm rip.
+    auto [first, last] = balance_rows(300, 192, 140);
+    EXPECT_NEAR(first, 150, 1e-9);
+    EXPECT_NEAR(last, 150, 1e-9);
+    // 500 mm: 3 rows; 500 - 192 = 308 shared as 154 + 154 >= 150.
+    std::tie(first, last) = balance_rows(500, 192, 150);
+    EXPECT_NEAR(first + last, 308, 1e-9);
+    EXPECT_GE(std::min(first, last), 150);
+}
+
+TEST(InstallerPlan, RowsAcrossTheFloorAreBalanced) {
+    // 3000 x 2000 room, 10 mm gap: 1980 mm = 9 whole rows + 252 mm, as 126 + 126.
+    const PlanResult r = make_plan(rooms::rect(3000, 2000), {}, {});
+    ASSERT_EQ(r.rows.size(), 11u);
+    EXPECT_NEAR(r.rows.front().from, 10, 1e-6);
+    EXPECT_NEAR(r.rows.front().to - r.rows.front().from, 126, 1e-6);
+    EXPECT_NEAR(r.rows.back().to, 1990, 1e-6);
+    EXPECT_NEAR(r.rows.back().to - r.rows.back().from, 126, 1e-6);
+    EXPECT_TRUE(r.warnings.empty());
+}
+
+TEST(InstallerPlan, DirectionAutoTakesFewerBoardsThenTheLongerSide) {
+    Rules x, y, a;
+    y.direction = RowDirection::Y;
+    a.direction = RowDirection::Auto;
+    // 4.0 x 5.0 m: rows along the 4 m side waste less.
+    const auto room = rooms::rect(5000, 4000);
+    const PlanResult rx = make_plan(room, {}, x), ry = make_plan(room, {}, y), ra = make_plan(room, {}, a);
+    EXPECT_EQ(ra.boards, std::min(rx.boards, ry.boards));
+    EXPECT_EQ(ra.direction, rx.boards <= ry.boards ? RowDirection::X : RowDirection::Y);
+    // Rows along y run down the page: pieces are taller than wide.
+    for (const Piece& p : ry.pieces) EXPECT_NEAR(p.y1 - p.y0, p.length, 1e-6);
+
+    // A square gives the same count both ways: the tie goes to the longer
+    // side, which for a square is x.
+    const PlanResult sq = make_plan(rooms::rect(3000, 3000), {}, a);
+    EXPECT_EQ(sq.direction, RowDirection::X);
+    // A tall hall whose counts tie lays its rows along its length.
+    const auto hall = rooms::rect(1010, 5020);  // 1 board wide either way
+    const PlanResult hx = make_plan(hall, {}, x), hy = make_plan(hall, {}, y), ha = make_plan(hall, {}, a);
+    if (hx.boards == hy.boards) {
+        EXPECT_EQ(ha.direction, RowDirection::Y);
+    }
+}
+
+TEST(InstallerPlan, FourByFiveMetresIsWithinTwoBoardsOfTheAreaBound) {
+    Rules a;
+    a.direction = RowDirection::Auto;
+    const auto room = rooms::rect(4000, 5000);
+    const PlanResult r = make_plan(room, {}, a);
+    EXPECT_EQ(area_bound(room, {}, 10), 81);
+    EXPECT_LE(r.boards, 83);
+    EXPECT_TRUE(r.warnings.empty());
+}
+
+TEST(InstallerPlan, SmallRoomIsOnePieceFromWallToWall) {
+    // 800 x 150 floor after the gap: one row, one piece, shorter than a board.
+    const PlanResult r = make_plan(rooms::rect(820, 170), {}, {});
+    ASSERT_EQ(r.pieces.size(), 1u);
+    const Piece& p = r.pieces[0];
+    EXPECT_EQ(p.board, 1);
+    EXPECT_NEAR(p.length, 800, 1e-6);
+    EXPECT_NEAR(p.width, 150, 1e-6);
+    EXPECT_EQ(p.from, "new");
+    EXPECT_EQ(p.offcut, "");
+    EXPECT_EQ(r.boards, 1);
+}
+
+TEST(InstallerPlan, OffcutsChainFromBoardToRow) {
+    const PlanResult r = make_plan(rooms::rect(4000, 5000), {}, {});
+    int tagged = 0;
+    for (const Piece& p : r.pieces) {
+        if (p.offcut.empty()) continue;
+        ++tagged;
+        // The offcut is used by exactly one later piece of the same board.
+        int users = 0;
+        for (const Piece& q : r.pieces)
+            if (q.from == p.offcut) {
+                ++users;
+                EXPECT_EQ(q.board, p.board);
+                EXPECT_GT(q.number, p.number);
+            }
+        EXPECT_EQ(users, 1) << p.offcut;
+    }
+    EXPECT_GT(tagged, 0);
+}
+
+TEST(InstallerPlan, SpareIsRoundedUpApart) {
+    Rules r;
+    r.spare_percent = 5;
+    const PlanResult p = make_plan(rooms::rect(4000, 5000), {}, r);
+    EXPECT_EQ(p.spare, static_cast<int>(std::ceil(p.boards * 0.05)));
+    r.spare_percent = 0;
+    EXPECT_EQ(make_plan(rooms::rect(4000, 5000), {}, r).spare, 0);
+}
+
+TEST(InstallerPlan, SamePlanEveryTime) {
+    const auto room = rooms::l_shape(6000, 5000, 2500, 2000);
+    EXPECT_EQ(cut_list_csv(make_plan(room, {}, {}).pieces), cut_list_csv(make_plan(room, {}, {}).pieces));
+}
+
+TEST(ShrunkFloor, GapRoundsReflexCornersAndCutsSlants) {
+    // An L: the inner corner at (2000, 1000) keeps a 10 mm quarter circle
+    // away; just below it the floor reaches past the upper wall's 1990.
+    const auto l = rooms::l_shape(4000, 3000, 2000, 1000);
+    EXPECT_NEAR(floor_on_line(l, 10, 995).at(0).second, 1990, 1e-9);
+    const auto line = floor_on_line(l, 10, 1005);
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_NEAR(line[0].first, 10, 1e-9);
+    EXPECT_NEAR(line[0].second, 2000 - std::sqrt(100.0 - 25.0), 1e-9);
+    // A 45-degree wall from (0, 1000) to (1000, 0) inside a square: shrunk by
+    // 10 mm the wall moves 10 * sqrt(2) along x.
+    const std::vector<Pt> tri{{1000, 0}, {1000, 1000}, {0, 1000}};
+    const auto t = floor_on_line(tri, 10, 500);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_NEAR(t[0].first, 500 + 10 * std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(t[0].second, 990, 1e-9);
+    EXPECT_NEAR(shrunk_floor_area(rooms::rect(4000, 5000), 10), 3980.0 * 4980.0, 3980.0 * 4980.0 * 1e-4);
+}
+
+TEST(CutList, HeaderOneDecimalAndPoint) {
+    Piece p;
+    p.number = 3;
+    p.row = 1;
+    p.board = 2;
+    p.x0 = 10;
+    p.y0 = 10.04;
+    p.x1 = 1295;
+    p.y1 = 202.05;
+    p.length = 1285;
+    p.width = 192.01;
+    p.from = "A";
+    EXPECT_EQ(cut_list_csv({p}),
+              "piece,row,board,x0_mm,y0_mm,x1_mm,y1_mm,length_mm,width_mm,from,offcut\n"
+              "3,1,2,10.0,10.0,1295.0,202.1,1285.0,192.0,A,\n");
+    EXPECT_EQ(mm1(-0.01), "0.0");
+    std::setlocale(LC_ALL, "de_DE.UTF-8");  // a comma locale, when installed
+    EXPECT_EQ(mm1(1234.56), "1234.6");
+    std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace
+}  // namespace plk::plan
