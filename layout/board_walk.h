@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "design/design_state.h"
+#include "design/offcut_tag.h"
 #include "platform/color.h"
 #include "platform/dc.h"
 
@@ -58,11 +59,6 @@ private:
 
 // True when a lies within b - 2 to b + 2 inclusive.
 bool nearlength(int a, int b);
-
-// The one-character name of leftover i in labels: A-Z, then a-z, then the
-// character with code i + 71 while that is one 8-bit character (written as
-// UTF-8; codes without a character get a Greek letter). Beyond: "@<i>".
-std::string leftover_tag(int i);
 
 struct Leftover {
     double length = 0;  // feet

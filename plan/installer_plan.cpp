@@ -8,7 +8,7 @@
 
 #include "plan/cut_list.h"
 #include "plan/floor_geometry.h"
-#include "plan/offcut_tag.h"
+#include "design/offcut_tag.h"
 #include "plan/plan_rules.h"
 #include "platform/error.h"
 
@@ -611,7 +611,7 @@ Built assemble(const Layout& lay, const Solved& sol, const Board& board, bool sw
         const std::vector<int>& o = order[static_cast<std::size_t>(board_of[i])];
         const std::size_t p = pos[i];
         if (p + 1 < o.size()) {
-            offcut[i] = offcut_tag(next_tag++);
+            offcut[i] = leftover_tag(next_tag++);
             from[static_cast<std::size_t>(o[p + 1])] = offcut[i];
         }
     }

@@ -1,6 +1,6 @@
-#include "plan/offcut_tag.h"
+#include "design/offcut_tag.h"
 
-namespace plk::plan {
+namespace plk {
 
 namespace {
 
@@ -21,7 +21,7 @@ std::string utf8(unsigned cp) {
 
 }  // namespace
 
-std::string offcut_tag(int i) {
+std::string leftover_tag(int i) {
     if (i < 0) return "@" + std::to_string(i);
     if (i <= 25) return std::string(1, static_cast<char>('A' + i));
     const int code = i + 71;
@@ -38,4 +38,4 @@ std::string offcut_tag(int i) {
     return utf8(static_cast<unsigned>(code));
 }
 
-}  // namespace plk::plan
+}  // namespace plk

@@ -1,4 +1,4 @@
-#include "plan/length_input.h"
+#include "design/length_input.h"
 
 #include <cctype>
 #include <cmath>

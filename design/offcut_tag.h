@@ -1,12 +1,12 @@
 #pragma once
-// Offcut tags, the same names the classic board walk gives its leftovers.
+// Offcut tags: the names that boards and cut lists give leftovers.
 #include <string>
 
-namespace plk::plan {
+namespace plk {
 
 // A-Z, then a-z, then the character with code i + 71 while that is one 8-bit
 // character (Western Windows set, written as UTF-8; codes without a character
 // get a Greek letter). Beyond: "@<i>".
-std::string offcut_tag(int i);
+std::string leftover_tag(int i);
 
-}  // namespace plk::plan
+}  // namespace plk

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "plan/length_input.h"
+#include "design/length_input.h"
 
 namespace plk {
 namespace {
