@@ -18,7 +18,9 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Shows an error text the way the default handler does (also used for
-    // reports of the window itself, such as a missing canvas picture).
+    // reports of the window itself, such as a missing canvas picture). All
+    // three report to the program's one error sink, dialogs/error_sink.h,
+    // which the dialogs' buttons use as well.
     static void show_error(const std::string& text);
     // Runs fn; an exception it throws goes to show_error. Command handlers run
     // through this so that no exception has to unwind through Qt's own frames.

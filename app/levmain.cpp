@@ -3,11 +3,14 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
@@ -82,17 +85,32 @@ QString qt_filter(const QString& filter) {
 }
 
 QString run_file_dialog(QWidget* owner, const Tlevmain::FileRequest& r, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(owner, r.caption);
+    // The folder is always given: without it Qt starts in the folder any Qt
+    // program visited last (a setting they all share).
+    QFileDialog dialog(owner, r.caption, r.directory);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilter(qt_filter(r.filter));
     dialog.setDefaultSuffix(r.default_suffix);
+    // Save As asks before replacing a file itself (confirm_replace), also when
+    // the name comes from elsewhere; the dialog must not ask a second time.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.selectFile(r.initial_name);
+    dialog.setDirectory(r.directory);
+    // Only the name: a remembered full path must not move the dialog away
+    // from the folder chosen above.
+    dialog.selectFile(QFileInfo(r.initial_name).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }
+
+// Sets the English/Metric marks from unit_system when the scope ends, also
+// when an error ends it after the units have changed.
+struct UnitMarksInStep {
+    explicit UnitMarksInStep(Tlevmain& w) : w(w) {}
+    ~UnitMarksInStep() { w.show_unit_marks(); }
+    Tlevmain& w;
+};
 
 QFont pixel_font(const char* family, int pixel_height, bool bold) {
     QFont f(family);
@@ -106,12 +124,21 @@ QFont pixel_font(const char* family, int pixel_height, bool bold) {
 Tlevmain::Tlevmain(const QStringList& args, QWidget* parent) : QMainWindow(parent), args_(args) {
     setObjectName("levmain");
     setFont(pixel_font("MS Sans Serif", 11, false));
-    choose_open_file = [](QWidget* owner, const FileRequest& r) {
+    // A request without a folder starts in the program's own (file_dir_).
+    choose_open_file = [this](QWidget* owner, FileRequest r) {
+        if (r.directory.isEmpty()) r.directory = file_dir_;
         return run_file_dialog(owner, r, QFileDialog::AcceptOpen);
     };
-    choose_save_file = [](QWidget* owner, const FileRequest& r) {
+    choose_save_file = [this](QWidget* owner, FileRequest r) {
+        if (r.directory.isEmpty()) r.directory = file_dir_;
         return run_file_dialog(owner, r, QFileDialog::AcceptSave);
     };
+    confirm_replace = [](QWidget* owner, const QString& path) {
+        const QString text = QString("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
+        return QMessageBox::question(owner, "Save As", text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+               QMessageBox::Yes;
+    };
+    file_dir_ = QDir::currentPath();
     open_document = open_with_default_handler;
     show_about_box = [this] {
         Taboutform f(this, open_document);
@@ -178,7 +205,7 @@ void Tlevmain::build_menus() {
     edit->setObjectName("Edit1");
     English1 = add(edit, "&English", "English1", &Tlevmain::English1Click);
     Metric1 = add(edit, "Me&tric", "Metric1", &Tlevmain::Metric1Click);
-    // Radio items whose check marks only the two handlers set.
+    // Radio items whose check marks follow unit_system (show_unit_marks).
     auto* units = new QActionGroup(this);
     units->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (QAction* a : {English1, Metric1}) {
@@ -199,6 +226,14 @@ void Tlevmain::build_menus() {
     help->setObjectName("Help1");
     idm_help = add(help, "&Help...", "idm_help", &Tlevmain::idm_helpClick);
     idm_about = add(help, "&About", "idm_about", &Tlevmain::idm_aboutClick);
+
+    // Escape drops the chain being drawn (no menu item shows it).
+    cancel_chain = new QAction(this);
+    cancel_chain->setObjectName("cancel_chain");
+    cancel_chain->setShortcut(Qt::Key_Escape);
+    cancel_chain->setShortcutContext(Qt::WindowShortcut);
+    addAction(cancel_chain);
+    connect(cancel_chain, &QAction::triggered, this, [this] { Application::guarded([this] { editor.cancel_chain(); }); });
 }
 
 void Tlevmain::build_controls() {
@@ -288,7 +323,10 @@ void Tlevmain::build_controls() {
         bar->setSingleStep(1);
         bar->setPageStep(10);
         connect(bar, &QScrollBar::valueChanged, this,
-                [this] { Application::guarded([this] { repaint_view(design, *this); }); });
+                [this] { Application::guarded([this] {
+                    repaint_view(design, *this);
+                    editor.redraw_band();
+                }); });
     }
 
     dimlabel = new QLabel("dimlabel", placedisplay);
@@ -410,6 +448,10 @@ void Tlevmain::FormResize() {
         for (QScrollBar* bar : {xscroll, yscroll})
             if (bar->value() >= bar->maximum()) bar->setValue(0);
         pump_messages();
+        // The panel's surface has been made anew at the new size (white):
+        // draw the view on it again.
+        repaint_with_dimensions(design, *this);
+        editor.redraw_band();
     }
 }
 
@@ -421,7 +463,10 @@ void Tlevmain::Timer3Timer() {
     FormResize();
 }
 
-void Tlevmain::system_command_hook() { redraw_with_dimensions(design, *this); }
+void Tlevmain::system_command_hook() {
+    redraw_with_dimensions(design, *this);
+    editor.redraw_band();
+}
 
 void Tlevmain::changeEvent(QEvent* e) {
     if (e->type() == QEvent::WindowStateChange && !programmatic_state_change_)
@@ -480,11 +525,12 @@ void Tlevmain::idm_newClick() {
     repaint_view(design, *this);
     set_status_text(kNewStatus);
     FormPaint();
+    show_unit_marks();
     if (!canvas_problem.empty()) Application::show_error(canvas_problem);
 }
 
 void Tlevmain::idm_openClick() {
-    const QString path = choose_open_file(this, {"Open", "Floor Layout|*.PK1", "PK1", "*.PK1"});
+    const QString path = choose_open_file(this, {"Open", "Floor Layout|*.PK1", "PK1", "*.PK1", file_dir_});
     if (path.isEmpty()) return;
     set_status_text(path.toStdString());
     load_design(path.toStdString());
@@ -494,15 +540,18 @@ void Tlevmain::idm_saveClick() {
     if (design.segment_count < 1) return;
     design.file_name = "myfloor.pk1";
     save_design(design);
+    file_dir_ = QDir::currentPath();
 }
 
 void Tlevmain::idm_saveasClick() {
     if (design.segment_count < 1) return;
-    const QString path = choose_save_file(this, {"Save As", "Floor Layout |*.PK1", "PK1", savdlg_file_name_});
+    const QString path = choose_save_file(this, {"Save As", "Floor Layout |*.PK1", "PK1", savdlg_file_name_, file_dir_});
     if (path.isEmpty()) return;
+    if (QFileInfo::exists(path) && !confirm_replace(this, path)) return;
     savdlg_file_name_ = path;
     design.file_name = path.toStdString();
     save_design(design);
+    file_dir_ = QFileInfo(path).absolutePath();
 }
 
 void Tlevmain::load_design(const std::string& path) {
@@ -511,8 +560,11 @@ void Tlevmain::load_design(const std::string& path) {
     draw_grid(design);
     show_grid(design, *this);
     pump_messages();
+    // The marks follow the units read so far, also when reading fails.
+    UnitMarksInStep marks(*this);
     open_design(design, path,
                 [this] { set_caption(QString::fromStdString("[" + design.file_name + "] Floor Plan")); });
+    file_dir_ = QFileInfo(QString::fromStdString(path)).absolutePath();
     repaint_view(design, *this);
     pump_messages();
     repaint_view(design, *this);
@@ -528,15 +580,18 @@ void Tlevmain::load_design(const std::string& path) {
 // ---- Edit menu -----------------------------------------------------------
 
 void Tlevmain::English1Click() {
-    Metric1->setChecked(false);
-    English1->setChecked(true);
+    UnitMarksInStep marks(*this);
     set_units(design, *this, kEnglish);
 }
 
 void Tlevmain::Metric1Click() {
-    English1->setChecked(false);
-    Metric1->setChecked(true);
+    UnitMarksInStep marks(*this);
     set_units(design, *this, kMetric);
+}
+
+void Tlevmain::show_unit_marks() {
+    English1->setChecked(design.unit_system != kMetric);
+    Metric1->setChecked(design.unit_system == kMetric);
 }
 
 void Tlevmain::idm_materialClick() {

@@ -48,9 +48,14 @@ public:
         QString filter;
         QString default_suffix;
         QString initial_name;
+        // Where the dialog starts: the working directory, or the folder of the
+        // design last opened or saved.
+        QString directory;
     };
     std::function<QString(QWidget*, const FileRequest&)> choose_open_file;
     std::function<QString(QWidget*, const FileRequest&)> choose_save_file;
+    // Asks whether an existing file may be replaced (Save As).
+    std::function<bool(QWidget*, const QString&)> confirm_replace;
     // Opens a document or web address with the desktop's default handler.
     std::function<bool(const std::string&)> open_document;
     // Shows the about box modally (tests replace it to look at the box).
@@ -70,6 +75,7 @@ public:
     QAction* idm_pricecalc = nullptr;
     QAction* idm_help = nullptr;
     QAction* idm_about = nullptr;
+    QAction* cancel_chain = nullptr;  // Escape, not in a menu
     QFrame* Panel6 = nullptr;
     QLabel* Image2 = nullptr;
     QTabBar* modecontrol = nullptr;
@@ -102,6 +108,10 @@ public:
     void load_design(const std::string& path);
     void open_help_page(const std::string& page);
     void set_caption(const QString& caption);
+    // Ticks English or Metric as design.unit_system says.
+    void show_unit_marks();
+    // The folder Open and Save As start in.
+    QString file_directory() const { return file_dir_; }
 
     // Window-level handlers (see the event map in levmain.cpp).
     void FormActivate();
@@ -150,6 +160,7 @@ private:
     QStringList args_;
     QString application_title_;
     QString savdlg_file_name_ = "myfloor.PK1";
+    QString file_dir_;
     std::string canvas_error_;
     bool activate_pending_ = false;
     // Maximising at first activation: its resize is still a first one.

@@ -47,9 +47,10 @@ void Placedisplay::press(QMouseEvent* event) {
 
 void Placedisplay::mousePressEvent(QMouseEvent* event) { press(event); }
 
-// Qt delivers the second click of a double click as a press before this
-// event, so the double click itself adds nothing.
-void Placedisplay::mouseDoubleClickEvent(QMouseEvent*) {}
+// Qt delivers a double click as press, release, double click, release: the
+// double-click event stands in for the second press, which the widget never
+// sees as a press. It is a click like any other.
+void Placedisplay::mouseDoubleClickEvent(QMouseEvent* event) { press(event); }
 
 void Placedisplay::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();

@@ -8,7 +8,9 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <cmath>
+#include <exception>
 
+#include "dialogs/error_sink.h"
 #include "platform/bmp.h"
 #include "platform/error.h"
 
@@ -84,10 +86,8 @@ void make_fixed_dialog(QDialog* dialog, const QString& caption, int width, int h
 void run_handler(const std::function<void()>& handler) {
     try {
         handler();
-    } catch (const AppError& e) {
-        std::string text = e.what();
-        QMetaObject::invokeMethod(
-            qApp, [text] { throw AppError(text); }, Qt::QueuedConnection);
+    } catch (const std::exception& e) {
+        report_error_later(e.what());
     }
 }
 

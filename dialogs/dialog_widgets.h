@@ -65,10 +65,8 @@ private:
 // client size, application-modal.
 void make_fixed_dialog(QDialog* dialog, const QString& caption, int width, int height);
 
-// Runs a handler from a control's signal. Its error is handed to the
-// application's default handler from the event loop (an event on the
-// application object), so it never unwinds through the toolkit's own frames
-// and still arrives when the dialog has been closed and destroyed meanwhile.
+// Runs a handler from a control's signal. Its error goes to
+// report_error_later (dialogs/error_sink.h), the program's one error sink.
 void run_handler(const std::function<void()>& handler);
 
 // Child helpers that set the object name, geometry and text in one go.

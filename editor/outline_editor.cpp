@@ -14,7 +14,7 @@ bool OutlineEditor::append_segment(Point s) {
     // Keep room for the segment that closes the outline: a closed outline has
     // at most kMaxOutlineSegments walls.
     if (d_.segment_count < 0 || d_.segment_count >= kMaxOutlineSegments - 1) {
-        host_.set_status_text(kOutlineFullText);
+        report_full(true);
         return false;
     }
     OutlineSegment& seg = d_.segments[d_.segment_count];
@@ -27,7 +27,18 @@ bool OutlineEditor::append_segment(Point s) {
     return true;
 }
 
+void OutlineEditor::report_full(bool full) {
+    if (full) {
+        host_.set_status_text(kOutlineFullText);
+    } else if (full_reported_) {
+        // The advice is about the chain that has just ended.
+        host_.set_status_text("");
+    }
+    full_reported_ = full;
+}
+
 void OutlineEditor::finish_chain() {
+    report_full(false);
     draw_segment_dimensions(d_, host_);
     draw_overall_dimensions(d_, host_);
     d_.outline_centre = close_outline(d_);
@@ -45,6 +56,7 @@ void OutlineEditor::mouse_down(MouseButton button, int X, int Y) {
             // A new chain discards the earlier outline.
             d_.segment_count = 0;
             host_.show_dimlabel(true);
+            full_reported_ = false;
         } else {
             const int g = d_.grid_pixels;
             if (std::abs(p.x - draw_start_.x) <= g && std::abs(p.y - draw_start_.y) <= g) {
@@ -56,7 +68,7 @@ void OutlineEditor::mouse_down(MouseButton button, int X, int Y) {
             }
             const Point s = snap_point(d_, p);
             if (d_.segment_count >= kMaxOutlineSegments - 1) {
-                host_.set_status_text(kOutlineFullText);
+                report_full(true);
                 return;
             }
             draw_end_ = s;
@@ -96,6 +108,26 @@ bool OutlineEditor::mouse_move(int X, int Y) {
         show_drawing_size(d_, host_, draw_start_, s);
     }
     return cross;
+}
+
+bool OutlineEditor::cancel_chain() {
+    if (d_.edit_mode != 1 || d_.drawing_active != 1) return false;
+    d_.drawing_active = 0;
+    d_.segment_count = 0;
+    host_.show_dimlabel(false);
+    report_full(false);
+    draw_start_ = draw_end_ = Point{};
+    // The canvas holds none of the chain: the repaint takes its segments and
+    // band off the panel and brings the drawing prompt back.
+    repaint_view(d_, host_);
+    return true;
+}
+
+void OutlineEditor::redraw_band() {
+    if (d_.edit_mode != 1 || d_.drawing_active != 1) return;
+    // A band from the start to the start draws nothing, so this XORs in
+    // exactly start..end.
+    draw_rubber_band(d_, host_, draw_start_, draw_start_, draw_end_, false);
 }
 
 }  // namespace plk

@@ -21,6 +21,14 @@ public:
     void mouse_down(MouseButton button, int X, int Y);
     // Returns true when the panel should show the cross cursor (no chain drawn).
     bool mouse_move(int X, int Y);
+    // Drops the chain being drawn: its segments, the rubber band and the size
+    // label go, and the next click starts a new chain. False when no chain was
+    // being drawn (nothing changes then).
+    bool cancel_chain();
+    // After the panel was repainted from the canvas in the middle of a chain
+    // (scrolling, resizing, a window command): puts the rubber band back, so
+    // that the next move erases it instead of leaving a copy behind.
+    void redraw_band();
 
     Point draw_start() const { return draw_start_; }
     Point draw_end() const { return draw_end_; }
@@ -33,11 +41,14 @@ private:
     // The end of a chain: labels, closing, flash, repaint with dimensions,
     // edit_mode 2 and the Layout command enabled.
     void finish_chain();
+    // Shows kOutlineFullText, or clears it when this editor showed it.
+    void report_full(bool full);
 
     DesignState& d_;
     ViewHost& host_;
     Point draw_start_{};
     Point draw_end_{};
+    bool full_reported_ = false;
 };
 
 }  // namespace plk

@@ -1,6 +1,9 @@
 // New, Open, Save and Save As as the user sees them: captions, menu states,
 // status texts, files written, and every failure of reading a design.
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 
@@ -86,16 +89,31 @@ TEST_F(FileCommands, OpenCancelledDoesNothing) {
     EXPECT_EQ(m.windowTitle(), "Plankora");
 }
 
-TEST_F(FileCommands, OpenMetricDesignLeavesTheCheckMarks) {
+// The English/Metric marks follow the units of the design read, also when
+// reading stops after the units.
+TEST_F(FileCommands, OpenSetsTheCheckMarksFromTheFile) {
     std::string metric = kRectangleDesign;
     metric.replace(metric.find("0.083334,3,1"), 12, "0.083334,3,2.9");
     write_file("metric.pk1", metric);
+    write_file("english.pk1", kRectangleDesign);
+    std::string broken = metric;
+    broken.replace(broken.find("390,30,390,318"), 14, "390,30,39O,318");
+    write_file("broken.pk1", broken);
     Tlevmain& m = start();
-    next_open = QString::fromStdString(file("metric.pk1").string());
-    m.idm_open->trigger();
-    settle();
-    EXPECT_EQ(m.design.unit_system, kMetric);
-    EXPECT_TRUE(m.English1->isChecked());
+    const struct {
+        const char* file;
+        UnitSystem units;
+    } cases[] = {{"metric.pk1", kMetric}, {"english.pk1", kEnglish}, {"broken.pk1", kMetric}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        next_open = QString::fromStdString(file(c.file).string());
+        m.idm_open->trigger();
+        settle();
+        EXPECT_EQ(m.design.unit_system, c.units);
+        EXPECT_EQ(m.Metric1->isChecked(), c.units == kMetric);
+        EXPECT_EQ(m.English1->isChecked(), c.units != kMetric);
+    }
+    ASSERT_EQ(reported_messages().size(), 1u) << "the broken file is reported";
 }
 
 // The failure rows of reading a design: the message, and the state left.
@@ -202,6 +220,110 @@ TEST_F(FileCommands, SaveAsRemembersTheLastName) {
     EXPECT_EQ(save_requests[1].initial_name, first);
     EXPECT_FALSE(fs::exists(file("autosave.pk1")));
     EXPECT_EQ(m.design.file_name, first.toStdString());
+}
+
+// Save As onto an existing file asks first; "No" leaves the file and the
+// design's name alone. A new name is not asked about.
+TEST_F(FileCommands, SaveAsAsksBeforeReplacingAFile) {
+    write_file("kitchen.PK1", "keep me");
+    Tlevmain& m = start();
+    draw_rectangle();
+    const QString existing = QString::fromStdString(file("kitchen.PK1").string());
+    next_save = existing;
+    m.idm_saveas->trigger();
+    settle();
+    EXPECT_EQ(replace_questions, std::vector<QString>{existing});
+    EXPECT_EQ(read_text("kitchen.PK1"), "keep me");
+    EXPECT_FALSE(fs::exists(file("autosave.pk1")));
+    EXPECT_EQ(m.design.file_name, "");
+
+    replace_answer = true;
+    m.idm_saveas->trigger();
+    settle();
+    EXPECT_EQ(replace_questions.size(), 2u);
+    EXPECT_EQ(read_text("kitchen.PK1"), read_text("autosave.pk1"));
+    EXPECT_EQ(m.design.file_name, existing.toStdString());
+
+    next_save = QString::fromStdString(file("new.PK1").string());
+    m.idm_saveas->trigger();
+    settle();
+    EXPECT_EQ(replace_questions.size(), 2u);
+    EXPECT_TRUE(fs::exists(file("new.PK1")));
+}
+
+// Open and Save As start in the working directory, then in the folder of the
+// design last opened or saved.
+TEST_F(FileCommands, FileDialogsStartInTheFolderLastUsed) {
+    fs::create_directory(file("plans"));
+    fs::create_directory(file("backup"));
+    write_file("plans/kitchen.pk1", kRectangleDesign);
+    Tlevmain& m = start();
+    auto last_folder = [&](const std::vector<Tlevmain::FileRequest>& rs) {
+        return fs::path(rs.back().directory.toStdString());
+    };
+    next_open = QString::fromStdString(file("plans/kitchen.pk1").string());
+    m.idm_open->trigger();
+    settle();
+    EXPECT_TRUE(fs::equivalent(last_folder(open_requests), dir_));
+    m.idm_saveas->trigger();  // cancelled
+    settle();
+    EXPECT_TRUE(fs::equivalent(last_folder(save_requests), file("plans")));
+    next_save = QString::fromStdString(file("backup/kitchen.PK1").string());
+    m.idm_saveas->trigger();
+    settle();
+    next_open.clear();
+    m.idm_open->trigger();
+    settle();
+    EXPECT_TRUE(fs::equivalent(last_folder(open_requests), file("backup")));
+    m.idm_save->trigger();  // myfloor.pk1 in the working directory
+    settle();
+    m.idm_open->trigger();
+    settle();
+    EXPECT_TRUE(fs::equivalent(last_folder(open_requests), dir_));
+}
+
+// The real dialogs start in that folder, not in the one another Qt program
+// (or an earlier dialog) visited last, and Save As's question is asked once.
+TEST_F(FileCommands, RealFileDialogsStartInTheProgramsFolder) {
+    // Qt keeps the last visited folder in its settings: keep them in here.
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir_.string()));
+    fs::create_directory(file("elsewhere"));
+    {
+        // Another dialog, accepted in another folder, becomes Qt's "last visited".
+        QFileDialog other(nullptr, "Other", QString::fromStdString(file("elsewhere").string()));
+        other.setOption(QFileDialog::DontUseNativeDialog, true);
+        other.setAcceptMode(QFileDialog::AcceptSave);
+        other.selectFile("x.txt");
+        static_cast<QDialog&>(other).accept();
+    }
+    Tlevmain& m = start();
+    draw_rectangle();
+    struct Seen {
+        QString directory;
+        bool confirms = true;
+    };
+    auto inspect = [](Seen& seen) {
+        QTimer::singleShot(50, [&seen] {
+            QFileDialog* d = nullptr;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<QFileDialog*>(t); f != nullptr && f->isVisible()) d = f;
+            if (d == nullptr) return;
+            seen.directory = d->directory().absolutePath();
+            seen.confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
+            d->reject();
+        });
+    };
+    Seen open_seen, save_seen;
+    inspect(open_seen);
+    EXPECT_EQ(real_open_dialog(&m, {"Open", "Floor Layout|*.PK1", "PK1", "*.PK1", m.file_directory()}), "");
+    inspect(save_seen);
+    const QString remembered = QString::fromStdString(file("elsewhere/first.PK1").string());
+    EXPECT_EQ(real_save_dialog(&m, {"Save As", "Floor Layout |*.PK1", "PK1", remembered, {}}), "");
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_TRUE(fs::equivalent(open_seen.directory.toStdString(), dir_)) << open_seen.directory.toStdString();
+    EXPECT_TRUE(fs::equivalent(save_seen.directory.toStdString(), dir_))
+        << save_seen.directory.toStdString() << ": a request without a folder starts in the program's";
+    EXPECT_FALSE(save_seen.confirms) << "Save As asks itself";
 }
 
 TEST_F(FileCommands, SaveThenOpenGivesTheSameDesign) {

@@ -62,6 +62,12 @@ protected:
             opened.push_back(target);
             return true;
         };
+        real_open_dialog = w->choose_open_file;
+        real_save_dialog = w->choose_save_file;
+        w->confirm_replace = [this](QWidget*, const QString& path) {
+            replace_questions.push_back(path);
+            return replace_answer;
+        };
         w->choose_open_file = [this](QWidget*, const Tlevmain::FileRequest& r) {
             open_requests.push_back(r);
             return next_open;
@@ -115,6 +121,12 @@ protected:
     std::vector<Tlevmain::FileRequest> save_requests;
     QString next_open;
     QString next_save;
+    // Save As asked about these existing files; the answer given.
+    std::vector<QString> replace_questions;
+    bool replace_answer = false;
+    // The window's own file dialogs, before the recorders replaced them.
+    std::function<QString(QWidget*, const Tlevmain::FileRequest&)> real_open_dialog;
+    std::function<QString(QWidget*, const Tlevmain::FileRequest&)> real_save_dialog;
     fs::path dir_;
     fs::path old_dir_;
 };

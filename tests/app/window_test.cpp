@@ -9,7 +9,12 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <QGuiApplication>
+#include <QStyleHints>
+
 #include "app/application.h"
+#include "dialogs/dialog_widgets.h"
+#include "editor/view.h"
 #include "platform/error.h"
 #include "tests/app/window_fixture.h"
 
@@ -169,7 +174,146 @@ TEST_F(Window, DoubleClickEndsTheChainAtThatPoint) {
     EXPECT_EQ(m.design.edit_mode, 2);
 }
 
-TEST_F(Window, UnitSwitchRedrawsTextsAndOnlyItsHandlersSetCheckMarks) {
+// A double click as the window system delivers it: press, release, press,
+// release, the second press within the double-click interval (Qt then hands
+// the widget a double-click event instead of the second press). Fast or slow,
+// the first click adds the wall and the second, in place, ends the chain; on
+// the start point too.
+TEST_F(Window, DoubleClickEndsTheChainFastOrSlow) {
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    ASSERT_GT(interval, 90);
+    ASSERT_LT(interval, 700);
+    struct Case {
+        const char* name;
+        int gap_ms;  // from the first press to the second
+        QPoint at;
+        int walls;
+    };
+    const Case cases[] = {
+        {"fast, new point (closing wall appended)", 90, {30, 120}, 4},
+        {"slow, new point (closing wall appended)", 700, {30, 120}, 4},
+        {"fast, on the start point", 90, {30, 60}, 3},
+        {"slow, on the start point", 700, {30, 60}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tlevmain& m = start();
+        click(30, 60);
+        click(120, 60);
+        click(120, 120);
+        move_to(c.at.x(), c.at.y());
+        QWindow* win = m.windowHandle();
+        const QPointF local = m.placedisplay->mapTo(&m, c.at);
+        const QPointF global = win->mapToGlobal(local.toPoint());
+        int t = QTest::lastMouseTimestamp + 1000;
+        const struct {
+            QEvent::Type type;
+            int after_ms;
+        } steps[] = {{QEvent::MouseButtonPress, 0},
+                     {QEvent::MouseButtonRelease, 40},
+                     {QEvent::MouseButtonPress, c.gap_ms - 40},
+                     {QEvent::MouseButtonRelease, 40}};
+        for (const auto& s : steps) {
+            t += s.after_ms;
+            const bool down = s.type == QEvent::MouseButtonPress;
+            qt_handleMouseEvent(win, local, global, down ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton, s.type,
+                                {}, t);
+            settle(1);
+        }
+        QTest::lastMouseTimestamp = t + 1000;
+        settle();
+        EXPECT_EQ(m.design.drawing_active, 0);
+        EXPECT_EQ(m.design.edit_mode, 2);
+        EXPECT_EQ(m.design.segment_count, c.walls);
+        EXPECT_FALSE(m.dimlabel->isVisible());
+        EXPECT_TRUE(m.idm_layout->isEnabled());
+        w.reset();
+        settle();
+    }
+}
+
+// Resizing, maximising or restoring makes the panel's surface anew: the view
+// is drawn on it again, the same as a full redraw, with or without a layout.
+TEST_F(Window, ResizeRedrawsTheView) {
+    for (const bool with_layout : {false, true}) {
+        SCOPED_TRACE(with_layout ? "with a layout" : "outline only");
+        write_file("room.pk1", kRectangleDesign);
+        Tlevmain& m = start({"room.pk1"});
+        // The start-up timer ends the first activation's resize handling.
+        QTest::qWait(1200);
+        if (with_layout) {
+            m.idm_layout->trigger();
+            settle();
+            ASSERT_TRUE(m.idm_pricecalc->isEnabled());
+        }
+        auto expect_full_view = [&](const char* step) {
+            SCOPED_TRACE(step);
+            const std::vector<std::uint8_t> shown = panel().bits();
+            EXPECT_EQ(panel().pixel(200, 30), kOutlineColor);
+            if (with_layout) {
+                const Color inside = panel().pixel(200, 150);
+                EXPECT_TRUE(inside != kWhite && inside != rgb(240, 240, 240)) << "texture inside the room";
+            } else {
+                EXPECT_EQ(panel().pixel(3, 100), rgb(240, 240, 240)) << "the grid";
+            }
+            m.system_command_hook();
+            EXPECT_EQ(panel().bits(), shown) << "the same as a full redraw";
+        };
+        m.showNormal();
+        settle();
+        m.resize(700, 560);
+        settle();
+        ASSERT_EQ(panel().width(), m.placedisplay->width());
+        expect_full_view("smaller");
+        m.resize(760, 600);
+        settle();
+        expect_full_view("larger");
+        m.showMaximized();
+        settle();
+        expect_full_view("maximised");
+        w.reset();
+        settle();
+    }
+}
+
+// Scrolling in the middle of a chain: the band is drawn again at the new
+// position, so the next move leaves no copy of the old one.
+TEST_F(Window, ScrollingMidChainLeavesNoOldBand) {
+    Tlevmain& m = start();
+    click(30, 60);
+    move_to(120, 150);
+    m.xscroll->setValue(9);
+    m.yscroll->setValue(6);
+    settle();
+    move_to(30 - 9, 60 - 6);  // back on the start: a band of no length
+    const std::vector<std::uint8_t> shown = panel().bits();
+    repaint_view(m.design, m);
+    EXPECT_EQ(panel().bits(), shown);
+}
+
+// Escape drops the chain being drawn; with no chain it does nothing.
+TEST_F(Window, EscapeCancelsTheChain) {
+    Tlevmain& m = start();
+    const std::vector<std::uint8_t> blank = panel().bits();
+    click(30, 60);
+    click(120, 60);
+    move_to(120, 120);
+    QTest::keyClick(&m, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(m.design.drawing_active, 0);
+    EXPECT_EQ(m.design.segment_count, 0);
+    EXPECT_EQ(m.design.edit_mode, 1);
+    EXPECT_FALSE(m.dimlabel->isVisible());
+    EXPECT_FALSE(m.idm_layout->isEnabled());
+    EXPECT_EQ(panel().bits(), blank) << "grid and prompt only";
+    draw_rectangle();
+    QTest::keyClick(&m, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(m.design.segment_count, 4);
+    EXPECT_EQ(m.design.edit_mode, 2);
+}
+
+TEST_F(Window, UnitSwitchRedrawsTextsAndTheCheckMarksFollowTheUnits) {
     Tlevmain& m = start();
     draw_rectangle();
     const std::vector<std::uint8_t> english = panel().bits();
@@ -185,12 +329,13 @@ TEST_F(Window, UnitSwitchRedrawsTextsAndOnlyItsHandlersSetCheckMarks) {
     EXPECT_TRUE(m.English1->isChecked());
     EXPECT_FALSE(m.Metric1->isChecked());
     EXPECT_EQ(panel().bits(), english);
-    // New sets English units without touching the marks.
+    // New sets English units, and the marks say so.
     m.Metric1->trigger();
     m.idm_new->trigger();
     settle();
     EXPECT_EQ(m.design.unit_system, kEnglish);
-    EXPECT_TRUE(m.Metric1->isChecked());
+    EXPECT_TRUE(m.English1->isChecked());
+    EXPECT_FALSE(m.Metric1->isChecked());
 }
 
 TEST_F(Window, LaterActivationOnlyRepaints) {
@@ -233,6 +378,17 @@ TEST_F(Window, DefaultHandlerShowsTheErrorTextAndTheLoopGoesOn) {
     settle();
     ASSERT_EQ(reported_messages().size(), 1u);
     EXPECT_EQ(reported_messages()[0], "Cannot open file x.pk1");
+}
+
+// The dialogs' buttons and the window report their errors to the same sink:
+// a dialog's error arrives once the event loop turns, in the same place.
+TEST_F(Window, DialogErrorsReachTheSameSink) {
+    run_handler([] { throw AppError("'cheap' is not a valid floating point value"); });
+    EXPECT_TRUE(reported_messages().empty()) << "not while the handler's caller is still running";
+    settle();
+    Application::guarded([] { throw AppError("Cannot open file x.pk1"); });
+    EXPECT_EQ(reported_messages(),
+              (std::vector<std::string>{"'cheap' is not a valid floating point value", "Cannot open file x.pk1"}));
 }
 
 TEST_F(Window, CloseFreesTheCanvasesAndSavesNothing) {

@@ -237,5 +237,75 @@ TEST(OutlineEditor, ChainStopsTakingPointsAtTheOutlineLimit) {
     EXPECT_EQ(w.d.edit_mode, 2);
 }
 
+// The advice about a full outline goes with the chain it was about; a status
+// text the editor did not put there stays.
+TEST(OutlineEditor, FullOutlineAdviceGoesWhenTheChainEnds) {
+    Drawing w;
+    auto zigzag = [](int i) { return Click{L, 30 + 6 * i, 30 + (i % 2) * 30}; };
+    for (int i = 0; i <= kMaxOutlineSegments; ++i) w.click(zigzag(i));
+    ASSERT_EQ(w.host.status, kOutlineFullText);
+    w.click(zigzag(kMaxOutlineSegments - 1));  // in place
+    EXPECT_EQ(w.d.edit_mode, 2);
+    EXPECT_EQ(w.host.status, "");
+
+    Drawing other;
+    other.host.status = "Click grid area";
+    other.clicks({{L, 30, 30}, {L, 120, 30}, {L, 120, 90}, {L, 120, 90}});
+    EXPECT_EQ(other.d.edit_mode, 2);
+    EXPECT_EQ(other.host.status, "Click grid area");
+}
+
+// Escape: the chain is dropped, the panel shows the canvas and the prompt
+// again, and the next click starts afresh. Without a chain nothing happens.
+TEST(OutlineEditor, CancelDropsTheChainBeingDrawn) {
+    Drawing w;
+    const std::vector<std::uint8_t> blank = [&] {
+        repaint_view(w.d, w.host);
+        return w.host.surface.bits();
+    }();
+    w.clicks({{L, 30, 30}, {L, 120, 30}, {L, 120, 90}});
+    w.editor.mouse_move(60, 90);
+    ASSERT_NE(w.host.surface.bits(), blank);
+    EXPECT_TRUE(w.editor.cancel_chain());
+    EXPECT_EQ(w.d.drawing_active, 0);
+    EXPECT_EQ(w.d.segment_count, 0);
+    EXPECT_EQ(w.d.edit_mode, 1);
+    EXPECT_FALSE(w.host.dimlabel_visible);
+    EXPECT_FALSE(w.host.layout_enabled);
+    EXPECT_EQ(w.host.surface.bits(), blank) << "no segment or band left, the prompt is back";
+    w.editor.mouse_move(90, 90);
+    EXPECT_EQ(w.host.surface.bits(), blank) << "no band follows the mouse";
+    EXPECT_FALSE(w.editor.cancel_chain());
+    w.clicks({{L, 60, 60}, {L, 150, 60}, {L, 150, 60}});
+    expect_segments(w.d, {{60, 60, 150, 60}});
+
+    // A finished outline is not a chain.
+    Drawing done;
+    done.clicks({{L, 30, 30}, {L, 120, 30}, {L, 120, 90}, {L, 30, 90}, {L, 30, 90}});
+    EXPECT_FALSE(done.editor.cancel_chain());
+    EXPECT_EQ(done.d.segment_count, 4);
+    EXPECT_EQ(done.d.edit_mode, 2);
+}
+
+// The panel repainted from the canvas mid-chain (here after a scroll): once
+// the band is put back, moving the mouse leaves no copy of the old band.
+TEST(OutlineEditor, BandPutBackAfterARepaintLeavesNoCopy) {
+    Drawing w;
+    w.click({L, 60, 60});
+    w.editor.mouse_move(150, 120);
+    w.host.sx = 9;
+    repaint_view(w.d, w.host);
+    const std::vector<std::uint8_t> scrolled = w.host.surface.bits();
+    w.editor.redraw_band();
+    EXPECT_NE(w.host.surface.bits(), scrolled) << "the band is drawn again";
+    w.editor.mouse_move(60 - 9, 60);  // back on the start: a band of no length
+    EXPECT_EQ(w.host.surface.bits(), scrolled);
+    // No chain: nothing to put back.
+    Drawing idle;
+    const std::vector<std::uint8_t> before = idle.host.surface.bits();
+    idle.editor.redraw_band();
+    EXPECT_EQ(idle.host.surface.bits(), before);
+}
+
 }  // namespace
 }  // namespace plk
