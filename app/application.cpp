@@ -6,7 +6,10 @@
 
 namespace plk {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // Desktops match the window to its launcher and icon by this name.
+    setDesktopFileName(QStringLiteral("io.github.plankora.Plankora"));
+}
 
 void Application::set_message_hook(std::function<void(const std::string&)> hook) { set_error_hook(std::move(hook)); }
 
