@@ -70,6 +70,10 @@ protected:
             save_requests.push_back(r);
             return next_save;
         };
+        w->ask_unsaved = [this](QWidget*) {
+            ++unsaved_prompts;
+            return unsaved_answer;
+        };
         w->show();
         w->activateWindow();
         QElapsedTimer t;
@@ -115,6 +119,9 @@ protected:
     std::vector<Tlevmain::FileRequest> save_requests;
     QString next_open;
     QString next_save;
+    // The unsaved-changes prompt: how often it was asked, and the answer.
+    int unsaved_prompts = 0;
+    Tlevmain::UnsavedAnswer unsaved_answer = Tlevmain::UnsavedAnswer::Discard;
     fs::path dir_;
     fs::path old_dir_;
 };
