@@ -39,7 +39,7 @@ const char* const kUsage =
     "  --no-kerf          lays out without the saw-cut allowance\n"
     "  --pdf PATH         also writes the printable report to PATH as PDF: the\n"
     "                     drawing with a scale bar, the summary lines and the\n"
-    "                     design's name, then the cut list\n"
+    "                     design's name\n"
     "--help               shows this text\n"
     "--version            shows the release\n"
     "\n"

@@ -21,7 +21,8 @@ LayoutReport make_layout_report(const DesignState& d, const LayoutSummary& summa
     // HOOK (coordinator): the layout run does not hand out its cut list yet.
     // Once LayoutSummary carries the plan's pieces, copy them here:
     //     r.pieces = summary.pieces;
-    // Print, Export PDF and --pdf all come through this function.
+    // Print, Export PDF and --pdf all come through this function; the cut-list
+    // pages then appear by themselves (say so in --help, README and the manual).
     return r;
 }
 
