@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/cli.h"
@@ -21,7 +22,7 @@ namespace {
 
 const char* const kUsage =
     "Usage: quartel [DESIGN.pk1]\n"
-    "       quartel --layout DESIGN.pk1 [--gif PATH | --no-gif] [--no-kerf]\n"
+    "       quartel --layout DESIGN.pk1 [--gif PATH | --no-gif] [--no-kerf] [--pdf PATH]\n"
     "       quartel --help | --version\n"
     "\n"
     "Without options quartel opens its window, with the design named (if any).\n"
@@ -39,6 +40,9 @@ const char* const kUsage =
     "                     over the design or a file quartel reads)\n"
     "  --no-gif           writes no drawing\n"
     "  --no-kerf          lays out without the saw-cut allowance\n"
+    "  --pdf PATH         also writes the printable report to PATH as PDF: the\n"
+    "                     drawing with a scale bar, the summary lines and the\n"
+    "                     design's name\n"
     "--help               shows this text\n"
     "--version            shows the release\n"
     "\n"
@@ -50,6 +54,7 @@ struct LayoutArgs {
     std::string gif = "fdraw.gif";
     bool write_gif = true;
     bool kerf = true;
+    std::string pdf;  // empty: no PDF
 };
 
 // Parses the words after --layout. Throws AppError for a bad command line.
@@ -66,6 +71,9 @@ LayoutArgs parse_layout_args(int argc, char** argv) {
         } else if (w == "--no-gif") {
             a.write_gif = false;
             no_gif_given = true;
+        } else if (w == "--pdf") {
+            if (i + 1 >= argc || std::string(argv[i + 1]).empty()) throw AppError("--pdf needs a file name");
+            a.pdf = argv[++i];
         } else if (w == "--no-kerf") {
             a.kerf = false;
         } else if (w.size() > 1 && w[0] == '-') {
@@ -78,6 +86,10 @@ LayoutArgs parse_layout_args(int argc, char** argv) {
     }
     if (gif_given && no_gif_given) throw AppError("--gif and --no-gif cannot be used together");
     if (a.design.empty()) throw AppError("--layout needs a design file");
+    if (!a.pdf.empty() && same_file(a.pdf, a.design))
+        throw AppError("The PDF would overwrite the design " + a.design);
+    if (!a.pdf.empty() && a.write_gif && same_file(a.pdf, a.gif))
+        throw AppError("The PDF and the drawing cannot both be written to " + a.pdf);
     return a;
 }
 
@@ -101,7 +113,8 @@ void check_drawing_path(const LayoutArgs& a) {
     }
 }
 
-int run_layout(const LayoutArgs& a) {
+int run_layout(const LayoutArgs& a, const PdfExport& write_pdf) {
+    if (!a.pdf.empty() && !write_pdf) throw AppError("--pdf needs the program built with its window");
     if (a.write_gif) check_drawing_path(a);
     init_regional_settings();
     DesignState d;
@@ -125,6 +138,7 @@ int run_layout(const LayoutArgs& a) {
 
     check_layout_design(d);
     const LayoutSummary summary = drawlayout(d, d.layout_bitmap, {}, a.write_gif ? a.gif : std::string());
+    if (!a.pdf.empty()) write_pdf(a.pdf, make_layout_report(d, summary, std::move(d.layout_bitmap)));
     for (const std::string& line : summary.lines) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     return 0;
@@ -132,7 +146,7 @@ int run_layout(const LayoutArgs& a) {
 
 }  // namespace
 
-int run_cli(int argc, char** argv) {
+int run_cli(int argc, char** argv, const PdfExport& write_pdf) {
     if (argc < 2 || argv[1] == nullptr) return -1;
     const std::string first = argv[1];
     if (first == "--version") {
@@ -145,7 +159,7 @@ int run_cli(int argc, char** argv) {
     }
     if (first == "--layout") {
         try {
-            return run_layout(parse_layout_args(argc, argv));
+            return run_layout(parse_layout_args(argc, argv), write_pdf);
         } catch (const AppError& e) {
             std::fprintf(stderr, "%s\n", e.what());
         } catch (const std::exception& e) {

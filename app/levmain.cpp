@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+<<<<<<< HEAD
+=======
+#include <QKeySequence>
+>>>>>>> desk
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +19,8 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollBar>
@@ -26,7 +32,10 @@
 #include "app/aboutform.h"
 #include "app/application.h"
 #include "app/help.h"
+#include "app/layout_report.h"
+#include "app/pdf_report.h"
 #include "app/placedisplay.h"
+#include "app/recent_files.h"
 #include "app/release.h"
 #include "commands/design_commands.h"
 #include "commands/layout_commands.h"
@@ -35,6 +44,7 @@
 #include "design/design_file.h"
 #include "dialogs/materialform.h"
 #include "dialogs/styleform.h"
+#include "layout/layout_run.h"
 #include "editor/view.h"
 #include "platform/datadirs.h"
 #include "platform/error.h"
@@ -66,7 +76,8 @@
 //                       the program itself.
 //  let pending messages run   QCoreApplication::processEvents().
 //  hourglass cursor     QApplication::setOverrideCursor(Qt::WaitCursor).
-//  close                closeEvent: frees the canvases, saves nothing.
+//  close                closeEvent: asks about unsaved changes (Cancel keeps
+//                       the window open), then frees the canvases.
 //  default error handler     Application::notify / Application::guarded.
 
 namespace plk {
@@ -82,6 +93,7 @@ constexpr int kLogoHeight = 77;
 QString qt_filter(const QString& filter) {
     const QString description = filter.section('|', 0, 0).trimmed();
     const QString pattern = filter.section('|', 1, 1);
+    if (pattern == pattern.toLower()) return QString("%1 (%2)").arg(description, pattern);
     return QString("%1 (%2 %3)").arg(description, pattern, pattern.toLower());
 }
 
@@ -105,6 +117,7 @@ QString run_file_dialog(QWidget* owner, const Tlevmain::FileRequest& r, QFileDia
     return dialog.selectedFiles().first();
 }
 
+<<<<<<< HEAD
 // Sets the English/Metric marks from unit_system when the scope ends, also
 // when an error ends it after the units have changed.
 struct UnitMarksInStep {
@@ -112,6 +125,31 @@ struct UnitMarksInStep {
     ~UnitMarksInStep() { w.show_unit_marks(); }
     Tlevmain& w;
 };
+=======
+// The key of a standard action, or `fallback` where the platform has none
+// (Qt gives Save As and Quit no key on some platforms).
+QList<QKeySequence> standard_keys(QKeySequence::StandardKey key, const QKeySequence& fallback) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty()) keys << fallback;
+    return keys;
+}
+
+Tlevmain::UnsavedAnswer ask_unsaved_box(QWidget* owner) {
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                    "The design has changed since it was last saved.",
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+    box.setInformativeText("Do you want to save the changes?");
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return Tlevmain::UnsavedAnswer::Save;
+        case QMessageBox::Discard:
+            return Tlevmain::UnsavedAnswer::Discard;
+        default:
+            return Tlevmain::UnsavedAnswer::Cancel;
+    }
+}
+>>>>>>> desk
 
 QFont pixel_font(const char* family, int pixel_height, bool bold) {
     QFont f(family);
@@ -144,6 +182,11 @@ Tlevmain::Tlevmain(const QStringList& args, QWidget* parent) : QMainWindow(paren
     show_about_box = [this] {
         Taboutform f(this, open_document);
         f.exec();
+    };
+    ask_unsaved = ask_unsaved_box;
+    choose_printer = [](QWidget* owner, QPrinter& printer) {
+        QPrintDialog dialog(&printer, owner);
+        return dialog.exec() == QDialog::Accepted;
     };
 
     build_menus();
@@ -182,6 +225,7 @@ Tlevmain::Tlevmain(const QStringList& args, QWidget* parent) : QMainWindow(paren
     design.export_drawing = 0;
     design.drawing_active = 0;
     set_caption("Plankora");
+    saved_text_ = design_text(design);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState s) { on_application_state(s); });
 }
@@ -192,7 +236,10 @@ void Tlevmain::build_menus() {
     auto add = [this](QMenu* menu, const char* caption, const char* name, void (Tlevmain::*handler)()) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [this, handler] { Application::guarded([this, handler] { (this->*handler)(); }); });
+        connect(a, &QAction::triggered, this, [this, handler] {
+            Application::guarded([this, handler] { (this->*handler)(); });
+            show_modified();
+        });
         return a;
     };
     QMenu* file = menuBar()->addMenu("&File");
@@ -228,6 +275,7 @@ void Tlevmain::build_menus() {
     idm_help = add(help, "&Help...", "idm_help", &Tlevmain::idm_helpClick);
     idm_about = add(help, "&About", "idm_about", &Tlevmain::idm_aboutClick);
 
+<<<<<<< HEAD
     // Escape drops the chain being drawn (no menu item shows it).
     cancel_chain = new QAction(this);
     cancel_chain->setObjectName("cancel_chain");
@@ -235,6 +283,30 @@ void Tlevmain::build_menus() {
     cancel_chain->setShortcutContext(Qt::WindowShortcut);
     addAction(cancel_chain);
     connect(cancel_chain, &QAction::triggered, this, [this] { Application::guarded([this] { editor.cancel_chain(); }); });
+=======
+    // The rest of the File menu, and the keys of the commands.
+    file->addSeparator();
+    recent_menu = file->addMenu("Open &Recent");
+    recent_menu->setObjectName("recent_menu");
+    file->addSeparator();
+    idm_print = add(file, "&Print...", "idm_print", &Tlevmain::idm_printClick);
+    idm_exportpdf = add(file, "&Export PDF...", "idm_exportpdf", &Tlevmain::idm_exportpdfClick);
+    idm_print->setEnabled(false);
+    idm_exportpdf->setEnabled(false);
+    file->addSeparator();
+    idm_quit = add(file, "&Quit", "idm_quit", &Tlevmain::idm_quitClick);
+    refresh_recent_menu();
+
+    idm_new->setShortcuts(QKeySequence::keyBindings(QKeySequence::New));
+    idm_open->setShortcuts(QKeySequence::keyBindings(QKeySequence::Open));
+    idm_save->setShortcuts(QKeySequence::keyBindings(QKeySequence::Save));
+    idm_saveas->setShortcuts(standard_keys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
+    idm_quit->setShortcuts(standard_keys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
+    idm_help->setShortcuts(standard_keys(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)));
+    idm_print->setShortcuts(QKeySequence::keyBindings(QKeySequence::Print));
+    idm_layout->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    idm_pricecalc->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+>>>>>>> desk
 }
 
 void Tlevmain::build_controls() {
@@ -347,7 +419,10 @@ void Tlevmain::build_controls() {
     statusbar->setObjectName("statusbar");
     setStatusBar(statusbar);
 
-    placedisplay->on_mouse_down = [this](MouseButton b, int x, int y) { editor.mouse_down(b, x, y); };
+    placedisplay->on_mouse_down = [this](MouseButton b, int x, int y) {
+        editor.mouse_down(b, x, y);
+        show_modified();
+    };
     placedisplay->on_mouse_move = [this](int x, int y) {
         if (editor.mouse_move(x, y)) placedisplay->setCursor(Qt::CrossCursor);
     };
@@ -369,8 +444,83 @@ void Tlevmain::place_dimlabel() {
 }
 
 void Tlevmain::set_caption(const QString& caption) {
-    setWindowTitle(caption);
     application_title_ = caption;
+    show_modified();
+}
+
+bool Tlevmain::is_modified() const { return design.segment_count >= 1 && design_text(design) != saved_text_; }
+
+void Tlevmain::show_modified() {
+    const bool modified = is_modified();
+    // Qt shows the "[*]" placeholder the platform's way (an asterisk in the
+    // title, or the close button's dot) and hides it while unmodified.
+    setWindowTitle(modified ? application_title_ + "[*]" : application_title_);
+    setWindowModified(modified);
+}
+
+void Tlevmain::mark_saved(const QString& path) {
+    saved_text_ = design_text(design);
+    if (!path.isEmpty()) {
+        current_path_ = QFileInfo(path).absoluteFilePath();
+        RecentFiles().add(current_path_);
+        refresh_recent_menu();
+    }
+    show_modified();
+}
+
+bool Tlevmain::confirm_discard() {
+    if (!is_modified()) return true;
+    switch (ask_unsaved(this)) {
+        case UnsavedAnswer::Discard:
+            return true;
+        case UnsavedAnswer::Cancel:
+            return false;
+        case UnsavedAnswer::Save:
+            break;
+    }
+    // Saving asks where: the design's own file, as opened, is offered first.
+    const QString initial = current_path_.isEmpty() ? savdlg_file_name_ : current_path_;
+    const QString path = choose_save_file(this, {"Save As", "Floor Layout |*.PK1", "PK1", initial});
+    if (path.isEmpty()) return false;
+    try {
+        design.file_name = path.toStdString();
+        save_design(design);
+    } catch (const AppError& e) {
+        Application::show_error(e.what());
+        return false;  // nothing is discarded when the save failed
+    }
+    savdlg_file_name_ = path;
+    mark_saved(path);
+    return true;
+}
+
+void Tlevmain::refresh_recent_menu() {
+    recent_menu->clear();
+    const QStringList paths = RecentFiles().paths();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString path = paths[i];
+        QAction* a = recent_menu->addAction(QString("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        a->setData(path);
+        a->setStatusTip(path);
+        a->setToolTip(path);
+        connect(a, &QAction::triggered, this, [this, path] {
+            Application::guarded([this, path] { open_recent(path); });
+            show_modified();
+        });
+    }
+    recent_menu->setEnabled(!paths.isEmpty());
+}
+
+void Tlevmain::open_recent(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        RecentFiles().remove(path);
+        refresh_recent_menu();
+        throw AppError("The design " + path.toStdString() +
+                       " no longer exists; it has been removed from the recent files.");
+    }
+    if (!confirm_discard()) return;
+    set_status_text(path.toStdString());
+    load_design(path.toStdString());
 }
 
 // ---- Window-level events -------------------------------------------------
@@ -481,6 +631,10 @@ void Tlevmain::resizeEvent(QResizeEvent* e) {
 }
 
 void Tlevmain::closeEvent(QCloseEvent* e) {
+    if (!confirm_discard()) {
+        e->ignore();
+        return;
+    }
     design.grid_bitmap = Bitmap();
     design.layout_bitmap = Bitmap();
     tab_names.clear();
@@ -505,6 +659,7 @@ bool Tlevmain::eventFilter(QObject* watched, QEvent* e) {
 // ---- File commands -------------------------------------------------------
 
 void Tlevmain::idm_newClick() {
+    if (!confirm_discard()) return;
     const QRect area = screen()->availableGeometry();
     // The canvas keeps its size without its picture; that is still worth a
     // word once the new design is on the screen.
@@ -526,12 +681,22 @@ void Tlevmain::idm_newClick() {
     repaint_view(design, *this);
     set_status_text(kNewStatus);
     FormPaint();
+<<<<<<< HEAD
     show_unit_marks();
+=======
+    current_path_.clear();
+    mark_saved({});
+>>>>>>> desk
     if (!canvas_problem.empty()) Application::show_error(canvas_problem);
 }
 
 void Tlevmain::idm_openClick() {
+<<<<<<< HEAD
     const QString path = choose_open_file(this, {"Open", "Floor Layout|*.PK1", "PK1", "*.PK1", file_dir_});
+=======
+    if (!confirm_discard()) return;
+    const QString path = choose_open_file(this, {"Open", "Floor Layout|*.PK1", "PK1", "*.PK1"});
+>>>>>>> desk
     if (path.isEmpty()) return;
     set_status_text(path.toStdString());
     load_design(path.toStdString());
@@ -541,7 +706,11 @@ void Tlevmain::idm_saveClick() {
     if (design.segment_count < 1) return;
     design.file_name = "myfloor.pk1";
     save_design(design);
+<<<<<<< HEAD
     file_dir_ = QDir::currentPath();
+=======
+    mark_saved(QString::fromStdString(design.file_name));
+>>>>>>> desk
 }
 
 void Tlevmain::idm_saveasClick() {
@@ -552,7 +721,11 @@ void Tlevmain::idm_saveasClick() {
     savdlg_file_name_ = path;
     design.file_name = path.toStdString();
     save_design(design);
+<<<<<<< HEAD
     file_dir_ = QFileInfo(path).absolutePath();
+=======
+    mark_saved(path);
+>>>>>>> desk
 }
 
 void Tlevmain::load_design(const std::string& path) {
@@ -561,11 +734,27 @@ void Tlevmain::load_design(const std::string& path) {
     draw_grid(design);
     show_grid(design, *this);
     pump_messages();
+<<<<<<< HEAD
     // The marks follow the units read so far, also when reading fails.
     UnitMarksInStep marks(*this);
     open_design(design, path,
                 [this] { set_caption(QString::fromStdString("[" + design.file_name + "] Floor Plan")); });
     file_dir_ = QFileInfo(QString::fromStdString(path)).absolutePath();
+=======
+    bool named = false;
+    try {
+        open_design(design, path, [this, &named] {
+            named = true;
+            set_caption(QString::fromStdString("[" + design.file_name + "] Floor Plan"));
+        });
+    } catch (const AppError&) {
+        // Once the file was read, what the design holds came from the file,
+        // not from the user: it is no unsaved work.
+        if (named) mark_saved({});
+        throw;
+    }
+    mark_saved(QString::fromStdString(path));
+>>>>>>> desk
     repaint_view(design, *this);
     pump_messages();
     repaint_view(design, *this);
@@ -619,6 +808,47 @@ void Tlevmain::idm_layoutClick() { idm_layout_command(design, *this); }
 
 void Tlevmain::idm_pricecalcClick() { idm_pricecalc_command(design, *this); }
 
+// ---- Print and PDF -------------------------------------------------------
+
+LayoutReport Tlevmain::layout_report() {
+    // A run of its own on a copy: the window's design, canvases, memo and
+    // menus stay as they are.
+    DesignState run = design;
+    Bitmap canvas = std::move(run.layout_bitmap);
+    run.grid_bitmap = Bitmap();
+    if (canvas.empty()) canvas = Bitmap(2400, 1700, 32);
+    run.export_drawing = 0;
+    WaitCursor wait(*this);
+    const LayoutSummary summary = drawlayout(run, canvas, {}, "");
+    wait.restore();
+    if (!summary.ran) throw AppError("The design has no outline to lay out");
+    return make_layout_report(run, summary, std::move(canvas));
+}
+
+void Tlevmain::idm_printClick() {
+    const LayoutReport report = layout_report();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(report.name));
+    printer.setPageSize(report_page_size(report.unit_system));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (!choose_printer(this, printer)) return;
+    WaitCursor wait(*this);
+    paint_layout_report(printer, report);
+}
+
+void Tlevmain::idm_exportpdfClick() {
+    const LayoutReport report = layout_report();
+    const QString initial = QFileInfo(QString::fromStdString(report.name)).completeBaseName() + ".pdf";
+    const QString path = choose_save_file(this, {"Export PDF", "PDF document|*.pdf", "pdf", initial});
+    if (path.isEmpty()) return;
+    WaitCursor wait(*this);
+    write_pdf_report(path.toStdString(), report);
+    wait.restore();
+    set_status_text("PDF written to " + path.toStdString());
+}
+
+void Tlevmain::idm_quitClick() { close(); }
+
 // ---- Help menu -----------------------------------------------------------
 
 void Tlevmain::open_help_page(const std::string& page) {
@@ -665,7 +895,12 @@ void Tlevmain::show_dimlabel(bool visible) {
 }
 
 void Tlevmain::set_dimlabel_text(const std::string& text) { dimlabel->setText(QString::fromStdString(text)); }
-void Tlevmain::enable_layout(bool enabled) { idm_layout->setEnabled(enabled); }
+void Tlevmain::enable_layout(bool enabled) {
+    idm_layout->setEnabled(enabled);
+    // Printing lays the design out itself, so it needs what Layout needs.
+    idm_print->setEnabled(enabled);
+    idm_exportpdf->setEnabled(enabled);
+}
 
 void Tlevmain::set_status_text(const std::string& text) {
     statusbar->showMessage(QString::fromStdString(text));

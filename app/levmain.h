@@ -13,6 +13,8 @@
 
 class QAction;
 class QActionGroup;
+class QMenu;
+class QPrinter;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -25,6 +27,7 @@ class QTimer;
 namespace plk {
 
 class Placedisplay;
+struct LayoutReport;
 
 class Tlevmain : public QMainWindow, public LayoutHost {
     Q_OBJECT
@@ -60,6 +63,11 @@ public:
     std::function<bool(const std::string&)> open_document;
     // Shows the about box modally (tests replace it to look at the box).
     std::function<void()> show_about_box;
+    // Asks what to do with unsaved changes before they would be lost.
+    enum class UnsavedAnswer { Save, Discard, Cancel };
+    std::function<UnsavedAnswer(QWidget*)> ask_unsaved;
+    // The print dialog: sets up `printer` and returns false when cancelled.
+    std::function<bool(QWidget*, QPrinter&)> choose_printer;
 
     // Visible controls, named as the user knows them.
     QAction* idm_new = nullptr;
@@ -75,7 +83,14 @@ public:
     QAction* idm_pricecalc = nullptr;
     QAction* idm_help = nullptr;
     QAction* idm_about = nullptr;
+<<<<<<< HEAD
     QAction* cancel_chain = nullptr;  // Escape, not in a menu
+=======
+    QMenu* recent_menu = nullptr;
+    QAction* idm_print = nullptr;
+    QAction* idm_exportpdf = nullptr;
+    QAction* idm_quit = nullptr;
+>>>>>>> desk
     QFrame* Panel6 = nullptr;
     QLabel* Image2 = nullptr;
     QTabBar* modecontrol = nullptr;
@@ -103,6 +118,20 @@ public:
     void idm_pricecalcClick();
     void idm_helpClick();
     void idm_aboutClick();
+    void idm_printClick();
+    void idm_exportpdfClick();
+    void idm_quitClick();
+    // Opens a design of the recent-files list; a missing one is dropped from
+    // the list with a message.
+    void open_recent(const QString& path);
+
+    // True when the design differs from what was last opened, saved or
+    // started new (an outline, material, style or unit change; a layout
+    // run is not one). A design without an outline cannot be saved and
+    // never counts as changed.
+    bool is_modified() const;
+    // Shows the modified state in the caption.
+    void show_modified();
 
     // Reads a design file into the design and refreshes the window.
     void load_design(const std::string& path);
@@ -156,6 +185,13 @@ private:
     void place_dimlabel();
     void schedule_activate();
     void on_application_state(Qt::ApplicationState state);
+    // Asks about unsaved changes; true when the caller may go on.
+    bool confirm_discard();
+    // The current text becomes the saved one; `path` joins the recent files.
+    void mark_saved(const QString& path);
+    void refresh_recent_menu();
+    // A fresh layout run of the design for Print and Export PDF.
+    LayoutReport layout_report();
 
     QStringList args_;
     QString application_title_;
@@ -167,6 +203,10 @@ private:
     bool maximise_pending_ = false;
     bool programmatic_state_change_ = false;
     int wait_depth_ = 0;
+    // design_text of the design as last opened, saved or started new.
+    std::string saved_text_;
+    // Full path of the design file last opened or saved (for the save prompt).
+    QString current_path_;
 };
 
 }  // namespace plk

@@ -1,16 +1,27 @@
 // quartel: the floor planner. Arguments that need no window (--version,
 // --help, --layout ...) are handled headless; anything else opens the window,
 // with an optional design file named on the command line.
+#include <QGuiApplication>
 #include <QStringList>
 #include <exception>
 
 #include "app/application.h"
 #include "app/cli.h"
 #include "app/levmain.h"
+#include "app/pdf_report.h"
 #include "platform/numfmt.h"
 
 int main(int argc, char** argv) {
-    const int status = plk::run_cli(argc, argv);
+    const int status = plk::run_cli(argc, argv, [](const std::string& path, const plk::LayoutReport& report) {
+        // Painting text needs an application object with fonts, but no
+        // screen: the headless run never opens one.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        int qt_argc = 1;
+        char name[] = "quartel";
+        char* qt_argv[] = {name, nullptr};
+        QGuiApplication app(qt_argc, qt_argv);
+        plk::write_pdf_report(path, report);
+    });
     if (status >= 0) return status;
 
     // The window's own copy of the parameters, taken before Qt removes the

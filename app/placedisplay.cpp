@@ -4,22 +4,41 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "app/application.h"
 
 namespace plk {
 
+int panel_pixel_scale(double device_pixel_ratio) {
+    return std::max(1, static_cast<int>(std::lround(device_pixel_ratio)));
+}
+
+QSize panel_surface_size(QSize logical, double device_pixel_ratio) {
+    const double per_logical = device_pixel_ratio / panel_pixel_scale(device_pixel_ratio);
+    return {std::max(1, static_cast<int>(std::ceil(logical.width() * per_logical - 1e-9))),
+            std::max(1, static_cast<int>(std::ceil(logical.height() * per_logical - 1e-9)))};
+}
+
 Placedisplay::Placedisplay(QWidget* parent) : QWidget(parent) {
     setObjectName("placedisplay");
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    device_ratio = [this] { return devicePixelRatioF(); };
 }
 
 Bitmap& Placedisplay::surface() {
-    const int w = std::max(1, width());
-    const int h = std::max(1, height());
-    if (surface_.width() != w || surface_.height() != h) surface_ = Bitmap(w, h, 32);
+    const QSize size = panel_surface_size(this->size(), device_ratio());
+    if (surface_.width() != size.width() || surface_.height() != size.height())
+        surface_ = Bitmap(size.width(), size.height(), 32);
     return surface_;
+}
+
+QPoint Placedisplay::surface_point(QPointF widget_pos) const {
+    const double ratio = device_ratio();
+    const double per_logical = ratio / panel_pixel_scale(ratio);
+    return {static_cast<int>(std::floor(widget_pos.x() * per_logical)),
+            static_cast<int>(std::floor(widget_pos.y() * per_logical))};
 }
 
 void Placedisplay::paintEvent(QPaintEvent*) {
@@ -27,7 +46,18 @@ void Placedisplay::paintEvent(QPaintEvent*) {
     // 32-bit rows hold B, G, R, 0: the byte order of QImage::Format_RGB32.
     const QImage image(s.bits().data(), s.width(), s.height(), s.stride(), QImage::Format_RGB32);
     QPainter painter(this);
-    painter.drawImage(0, 0, image);
+    const double ratio = painter.device()->devicePixelRatioF();
+    const int k = panel_pixel_scale(ratio);
+    // Placed in device pixels, k to a surface pixel, without smoothing.
+    painter.scale(1 / ratio, 1 / ratio);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRect(0, 0, s.width() * k, s.height() * k), image);
+}
+
+bool Placedisplay::event(QEvent* e) {
+    // Moved to a screen of another pixel ratio: the surface takes its new size.
+    if (e->type() == QEvent::ScreenChangeInternal) resizeEvent(nullptr);
+    return QWidget::event(e);
 }
 
 void Placedisplay::resizeEvent(QResizeEvent*) {
@@ -41,7 +71,7 @@ void Placedisplay::press(QMouseEvent* event) {
         b = MouseButton::Left;
     else if (event->button() == Qt::RightButton)
         b = MouseButton::Right;
-    const QPoint p = event->position().toPoint();
+    const QPoint p = surface_point(event->position());
     if (on_mouse_down) Application::guarded([&] { on_mouse_down(b, p.x(), p.y()); });
 }
 
@@ -53,7 +83,7 @@ void Placedisplay::mousePressEvent(QMouseEvent* event) { press(event); }
 void Placedisplay::mouseDoubleClickEvent(QMouseEvent* event) { press(event); }
 
 void Placedisplay::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = surface_point(event->position());
     if (on_mouse_move) Application::guarded([&] { on_mouse_move(p.x(), p.y()); });
 }
 

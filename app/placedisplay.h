@@ -2,7 +2,12 @@
 // The drawing panel. It owns a surface bitmap at its own size: that surface is
 // the panel's "window device context" that the editor and layout code draw on.
 // The paint event only shows the surface; mouse events are handed on as plain
-// calls.
+// calls, in surface pixels.
+//
+// On a screen with a device pixel ratio above 1 every surface pixel is shown
+// as a square of a whole number of device pixels (panel_pixel_scale), never
+// smoothed, so lines stay crisp; the surface is sized to fill the panel at
+// that scale.
 #include <QWidget>
 #include <functional>
 
@@ -10,6 +15,13 @@
 #include "platform/bitmap.h"
 
 namespace plk {
+
+// Device pixels per surface pixel side at a device pixel ratio: the ratio
+// rounded to a whole number, at least 1.
+int panel_pixel_scale(double device_pixel_ratio);
+
+// Surface size that fills a panel of `logical` size at that ratio.
+QSize panel_surface_size(QSize logical, double device_pixel_ratio);
 
 class Placedisplay : public QWidget {
     Q_OBJECT
@@ -22,8 +34,14 @@ public:
     std::function<void(MouseButton, int, int)> on_mouse_down;
     std::function<void(int, int)> on_mouse_move;
     std::function<void()> on_resized;
+    // The screen's device pixel ratio (tests put in others).
+    std::function<double()> device_ratio;
+
+    // The surface pixel under a point of the widget.
+    QPoint surface_point(QPointF widget_pos) const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -86,7 +86,7 @@ TEST_F(FileCommands, OpenCancelledDoesNothing) {
     m.idm_open->trigger();
     settle();
     EXPECT_EQ(m.design.segment_count, 4);
-    EXPECT_EQ(m.windowTitle(), "Plankora");
+    EXPECT_EQ(m.windowTitle(), "Plankora[*]") << "the drawn outline is still unsaved";
 }
 
 // The English/Metric marks follow the units of the design read, also when
@@ -148,7 +148,7 @@ TEST_F(FileCommands, OpenFailures) {
         if (c.file != nullptr) write_file(c.file, c.text);
         Tlevmain& m = start();
         draw_rectangle();
-        const QString caption = m.windowTitle();
+        const QString caption = m.application_title();
         next_open = QString::fromStdString(file(c.file != nullptr ? c.file : "nowhere.pk1").string());
         m.idm_open->trigger();
         settle();
@@ -160,7 +160,7 @@ TEST_F(FileCommands, OpenFailures) {
             EXPECT_EQ(m.windowTitle(), QString("[%1] Floor Plan").arg(c.file));
             EXPECT_EQ(m.design.file_name, c.file);
         } else {
-            EXPECT_EQ(m.windowTitle(), caption);
+            EXPECT_EQ(m.application_title(), caption);
         }
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is restored";
         // The window goes on working.

@@ -76,6 +76,10 @@ protected:
             save_requests.push_back(r);
             return next_save;
         };
+        w->ask_unsaved = [this](QWidget*) {
+            ++unsaved_prompts;
+            return unsaved_answer;
+        };
         w->show();
         w->activateWindow();
         QElapsedTimer t;
@@ -127,6 +131,9 @@ protected:
     // The window's own file dialogs, before the recorders replaced them.
     std::function<QString(QWidget*, const Tlevmain::FileRequest&)> real_open_dialog;
     std::function<QString(QWidget*, const Tlevmain::FileRequest&)> real_save_dialog;
+    // The unsaved-changes prompt: how often it was asked, and the answer.
+    int unsaved_prompts = 0;
+    Tlevmain::UnsavedAnswer unsaved_answer = Tlevmain::UnsavedAnswer::Discard;
     fs::path dir_;
     fs::path old_dir_;
 };

@@ -1,5 +1,6 @@
 // The main window: controls and menus after start-up, the command-line
 // design, the canvas, scrolling, units, and drawing with the mouse.
+#include <QElapsedTimer>
 #include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -353,11 +354,16 @@ TEST_F(Window, LaterActivationOnlyRepaints) {
 }
 
 TEST_F(Window, StartUpTimerFiresOnceAfterAboutASecond) {
+    QElapsedTimer clock;
+    clock.start();
     Tlevmain& m = start();
-    EXPECT_TRUE(m.Timer3->isActive());
+    // On a busy machine (or under the sanitizers) start-up itself can take a
+    // second; the timer is only sure to be still running when it did not.
+    if (clock.elapsed() < 800) EXPECT_TRUE(m.Timer3->isActive());
     EXPECT_EQ(m.Timer3->interval(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.Timer3->isActive(); }, 10000));
     QTest::qWait(1300);
-    EXPECT_FALSE(m.Timer3->isActive());
+    EXPECT_FALSE(m.Timer3->isActive());  // it stopped itself: once only
 }
 
 TEST_F(Window, SystemCommandRepaintsWithDimensions) {

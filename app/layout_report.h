@@ -1,0 +1,30 @@
+#pragma once
+// What a printed or exported layout shows, gathered from a layout run in
+// plain C++ so that the headless command and the window fill it the same way.
+// The Qt side (app/pdf_report.h) paints it.
+#include <string>
+#include <vector>
+
+#include "design/design_state.h"
+#include "layout/layout_run.h"
+#include "plan/installer_plan.h"
+#include "platform/bitmap.h"
+
+namespace plk {
+
+struct LayoutReport {
+    std::string name;                // the design's name, shown as the title
+    Bitmap drawing;                  // the numbered board drawing of the run
+    double pixels_per_foot = 0;      // of the drawing; 0 draws no scale bar
+    std::vector<std::string> lines;  // the five estimate lines
+    std::vector<plan::Piece> pieces; // the cut list; empty gives no cut-list pages
+    int unit_system = kEnglish;      // how lengths are written
+};
+
+// The report of a finished layout run: `drawing` is the canvas the run drew on.
+LayoutReport make_layout_report(const DesignState& d, const LayoutSummary& summary, Bitmap drawing);
+
+// The title for a design: its file name without folders, or "New design".
+std::string report_title(const std::string& file_name);
+
+}  // namespace plk
