@@ -138,7 +138,11 @@ public:
         progress_ = start_position;
     }
 
-    // The whole walk; returns the number of boards to buy.
+    // The whole walk; returns the number of boards to buy. Row k spans
+    // row_top(k)..row_top(k + 1); in a row the cells' edges are the joints
+    // joint_x(offset) for offsets f, f + board, f + 2 board, ... (f from the
+    // stagger), each cell handed to full_cell or cutpiece with those edges
+    // (layout pixels; in_.scale pixels per foot).
     int layboards();
 
     bool inside5(int x, int y) const;

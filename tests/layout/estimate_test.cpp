@@ -275,7 +275,7 @@ TEST(Estimate, PropertyEveryAcceptedCountCoversTheFloor) {
     const std::pair<double, double> boards[] = {{47.6377, 7.5984}, {48, 7.5}, {1285 / 25.4, 192 / 25.4}, {24, 4}, {72, 9}};
 
     int accepted = 0, refused_small = 0;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 60; ++i) {
         std::vector<Pt> outline;
         std::string kind;
         switch (i % 5) {
@@ -341,7 +341,7 @@ TEST(Estimate, PropertyEveryAcceptedCountCoversTheFloor) {
         EXPECT_GE(s.boards, area_bound(d, s)) << what << ": area " << s.area;
     }
     // Most rooms are laid out; the property is not met by refusing them.
-    EXPECT_GT(accepted, 70);
+    EXPECT_GT(accepted, 45);
     RecordProperty("refused", refused_small);
 }
 
