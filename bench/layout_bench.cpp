@@ -29,14 +29,12 @@ void BM_Layout(benchmark::State& state) {
     const char* name = kDesigns[state.range(0)];
     const bool gif = state.range(1) != 0;
     plk::DesignState d = load(name);
-    d.export_drawing = gif ? 1 : 0;
     plk::LayoutRunHooks hooks;
     const std::string path = (std::filesystem::temp_directory_path() / "plk_bench_fdraw.gif").string();
-    hooks.gif_path = path;
     int boards = 0;
     for (auto _ : state) {
-        const plk::LayoutSummary s = plk::drawlayout(d, hooks);
-        // The run draws into d.layout_bitmap, so it cannot be optimised away.
+        const plk::LayoutSummary s = plk::drawlayout(d, hooks, gif ? path : std::string());
+        // The run returns its drawing, so it cannot be optimised away.
         // (DoNotOptimize on an int local misreports it with this g++/benchmark pair.)
         boards = s.boards;
     }

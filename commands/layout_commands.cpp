@@ -46,16 +46,26 @@ void restore_and_fill(DesignState& d, LayoutHost& host) {
 void idm_layout_command(DesignState& d, LayoutHost& host) {
     host.memo_clear();
     d.export_drawing = 0;  // no picture: an export flag left from elsewhere goes
-    drawlayout(d, d.layout_bitmap, hooks_for(host), "");
+    const LayoutSummary s = drawlayout(d, hooks_for(host), "");
     restore_and_fill(d, host);
-    host.enable_view_drawing(true);
+    // Without walls nothing was laid out, so there is no drawing to view.
+    host.enable_view_drawing(s.ran);
 }
 
 void idm_pricecalc_command(DesignState& d, LayoutHost& host) {
     d.export_drawing = 0;  // the picture's path is the run's argument
     host.memo_clear();
-    drawlayout(d, d.layout_bitmap, hooks_for(host), kDrawingFile);
+    LayoutSummary s;
+    try {
+        s = drawlayout(d, hooks_for(host), kDrawingFile);
+    } catch (const PictureWriteError&) {
+        // The estimate is out; the view comes back before the failure is told.
+        restore_and_fill(d, host);
+        throw;
+    }
     restore_and_fill(d, host);
+    // Only a picture this run wrote is shown, never one left by another design.
+    if (!s.ran) return;
 
     char command[256];
     std::strncpy(command, (std::string("imgview.exe ") + kDrawingFile).c_str(), sizeof command - 1);

@@ -13,22 +13,29 @@ public:
     // length without stagger; with halves half a board, then a whole one, in
     // turn; with thirds one third, two thirds, then a whole board, in turn
     // (thirds and halves truncated as integers).
-    long long next(long long length) {
+    long long next(long long length) { return step(length); }
+
+    // The same sequence without truncation, for a length that is not a whole
+    // number of pixels (the board walk places joints at exact positions).
+    double next_exact(double length) { return step(length); }
+
+private:
+    template <class T>
+    T step(T length) {
         if (!on_) return length;
         if (divisor_ == 2) {
-            const long long f = phase_ == 0 ? length / 2 : length;
+            const T f = phase_ == 0 ? length / 2 : length;
             phase_ = (phase_ + 1) % 2;
             return f;
         }
         if (divisor_ == 3) {
-            const long long f = phase_ == 0 ? length / 3 : phase_ == 1 ? 2 * (length / 3) : length;
+            const T f = phase_ == 0 ? length / 3 : phase_ == 1 ? 2 * (length / 3) : length;
             phase_ = (phase_ + 1) % 3;
             return f;
         }
         return length;
     }
 
-private:
     bool on_;
     int divisor_;
     int phase_ = 0;

@@ -185,8 +185,11 @@ void BoardWalk::advance_progress(int n) {
 }
 
 void BoardWalk::full_cell(int left, int top, int right, int bottom, int& n) {
+    full_cell(left, top, right, bottom, n, (right - left) / in_.scale);
+}
+
+void BoardWalk::full_cell(int left, int top, int right, int bottom, int& n, double length) {
     Box(dc_, left, top, right, bottom);
-    const double length = (right - left) / in_.scale;
     const int i = takeleftover(length, kLeft);
     std::string text;
     char buf[300];
@@ -207,6 +210,34 @@ void BoardWalk::full_cell(int left, int top, int right, int bottom, int& n) {
         text = buf;
     }
     label(static_cast<int>(midpoint(left, right)), static_cast<int>(midpoint(top, bottom)), clip255(text));
+}
+
+bool BoardWalk::floor_between_corners(int left, int top, int right, int bottom) const {
+    // Only a wall that crosses the cell (or the pixel around it, which the
+    // loose inside test reaches) can let floor in between outside corners.
+    const double x0 = left - 1.0, y0 = top - 1.0, x1 = right + 1.0, y1 = bottom + 1.0;
+    bool crossed = false;
+    for (int k = 0; k < in_.n && !crossed; ++k) {
+        const Point a = in_.points[k], b = in_.points[(k + 1) % in_.n];
+        if (std::max(a.x, b.x) < x0 || std::min(a.x, b.x) > x1 || std::max(a.y, b.y) < y0 ||
+            std::min(a.y, b.y) > y1)
+            continue;
+        // The wall's line separates the box's corners unless all lie on one side.
+        const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+        int pos = 0, neg = 0;
+        for (const double cx : {x0, x1})
+            for (const double cy : {y0, y1}) {
+                const double side = dx * (cy - a.y) - dy * (cx - a.x);
+                pos += side >= 0;
+                neg += side <= 0;
+            }
+        crossed = pos > 0 && neg > 0;
+    }
+    if (!crossed) return false;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (inside5(x, y)) return true;
+    return false;
 }
 
 int BoardWalk::cutpiece(int left, int top, int right, int bottom, int direction, int n, bool ul, bool bl,
@@ -306,10 +337,16 @@ int BoardWalk::layboards() {
 
     int n = 0;
     StaggerSequence stagger(d_.style);
-    int left = in_.start_x - in_.board_px;
+    // Rows and joints sit at the exact board positions, truncated to pixels;
+    // the offsets are measured leftwards from start_x.
+    const double board = in_.board_length_px();
+    int row = 0;
+    double right_offset = 0;
+    double left_offset = board;  // the first row starts with a whole board
+    int left = in_.joint_x(left_offset);
     int right = in_.start_x;
-    int top = in_.start_y;
-    int bottom = in_.start_y + in_.row_px;
+    int top = in_.row_top(0);
+    int bottom = in_.row_top(1);
     // The row ends once a cell lies wholly left of the outline.
     const long long row_end = static_cast<long long>(in_.left_margin) - in_.board_px;
 
@@ -320,20 +357,26 @@ int BoardWalk::layboards() {
         const bool br = inside5(right, bottom);
         advance_progress(n);
         if (ul && bl && ur && br) {
-            full_cell(left, top, right, bottom, n);
-        } else if (ul || bl || ur || br) {
+            full_cell(left, top, right, bottom, n, (left_offset - right_offset) / in_.scale);
+        } else if (ul || bl || ur || br || floor_between_corners(left, top, right, bottom)) {
+            // A cell with floor in it but every corner outside is cut like any
+            // other: the scan measures what it finds, and it yields a board.
             const int r = cutpiece(left, top, right, bottom, kLeft, n, ul, bl, ur, br);
             if (r == kCutBoard || r == kCutBoardWithOffcut) ++n;
         }
 
         right = left;
-        left -= in_.board_px;
+        right_offset = left_offset;
+        left_offset += board;
+        left = in_.joint_x(left_offset);
         if (left < row_end) {
-            top += in_.row_px;
-            bottom += in_.row_px;
+            ++row;
+            top = in_.row_top(row);
+            bottom = in_.row_top(row + 1);
             if (top >= in_.end_y) break;
-            const int f = static_cast<int>(stagger.next(in_.board_px));
-            left = in_.start_x - f;
+            right_offset = 0;
+            left_offset = stagger.next_exact(board);
+            left = in_.joint_x(left_offset);
             right = in_.start_x;
         }
     } while (top < in_.end_y);

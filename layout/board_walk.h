@@ -100,8 +100,20 @@ struct DrawingGeometry {
     int start_x = 0;   // the right-hand wall: where every row starts
     int start_y = 0;   // the top of the first row
     int end_y = 0;     // no row starts at or below this
-    int board_px = 0;  // a board's length
-    int row_px = 0;    // a board's width: the height of a row
+    int board_px = 0;  // a board's length, rounded up to whole pixels
+    int row_px = 0;    // a board's width, rounded up: the most a row is high
+    // The exact board length and width on the canvas (0: board_px, row_px).
+    // Rows and joints are placed at these exact positions, truncated, so they
+    // never drift more than a pixel from where the boards really lie.
+    double board_len = 0;
+    double row_len = 0;
+
+    double board_length_px() const { return board_len > 0 ? board_len : board_px; }
+    double row_height_px() const { return row_len > 0 ? row_len : row_px; }
+    // The top of row k (0 is the first); row k ends at row_top(k + 1).
+    int row_top(int k) const { return start_y + static_cast<int>(k * row_height_px()); }
+    // The x of a joint `offset` pixels left of start_x (offset >= 0).
+    int joint_x(double offset) const { return start_x - static_cast<int>(offset); }
 };
 
 // Everything one walk needs; fixed for the run.
@@ -126,15 +138,24 @@ public:
         progress_ = start_position;
     }
 
-    // The whole walk; returns the number of boards to buy.
+    // The whole walk; returns the number of boards to buy. Row k spans
+    // row_top(k)..row_top(k + 1); in a row the cells' edges are the joints
+    // joint_x(offset) for offsets f, f + board, f + 2 board, ... (f from the
+    // stagger), each cell handed to full_cell or cutpiece with those edges
+    // (layout pixels; in_.scale pixels per foot).
     int layboards();
 
     bool inside5(int x, int y) const;
     int takeleftover(double needed, std::int32_t direction);
     int cutpiece(int left, int top, int right, int bottom, int direction, int n, bool ul, bool bl, bool ur,
                  bool br);
-    // The cell with all four corners inside; updates n.
+    // The cell with all four corners inside; updates n. length_ft is the
+    // board length the cell stands for (its width on the canvas when left out).
     void full_cell(int left, int top, int right, int bottom, int& n);
+    void full_cell(int left, int top, int right, int bottom, int& n, double length_ft);
+    // True when the inside test holds anywhere in the cell although its four
+    // corners are outside: a narrow part of the floor passes between them.
+    bool floor_between_corners(int left, int top, int right, int bottom) const;
 
     const LeftoverTable& leftovers() const { return leftovers_; }
     int progress_position() const { return progress_; }

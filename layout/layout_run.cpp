@@ -21,6 +21,8 @@ constexpr int kTopMargin = 80;
 constexpr double kMaxBoardPixels = 1e6;
 // More cells than this would keep the walk busy for minutes.
 constexpr double kMaxCells = 1e6;
+// The least a board's length or width may be on the drawing.
+constexpr double kMinBoardPixels = 2;
 
 const char* const kFooter = "FOR NON-COMMERCIAL USE ONLY";
 
@@ -48,7 +50,43 @@ struct Geometry : DrawingGeometry {
     Box4 box{};
     double width_ft = 0;
     double height_ft = 0;
+    // The outline in feet from the box's corner, one entry per segment.
+    std::vector<double> fx1, fy1, fx2, fy2;
+    double area = 0;  // square feet
 };
+
+// The outline in feet, measured from the bounding box's top-left corner.
+void outline_in_feet(const DesignState& d, Geometry& g) {
+    const std::size_t n = static_cast<std::size_t>(d.segment_count);
+    g.fx1.resize(n), g.fy1.resize(n), g.fx2.resize(n), g.fy2.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const OutlineSegment& s = d.segments[k];
+        g.fx1[k] = pixels_to_feet(d, s.x1 - g.box.min_x);
+        g.fy1[k] = pixels_to_feet(d, s.y1 - g.box.min_y);
+        g.fx2[k] = pixels_to_feet(d, s.x2 - g.box.min_x);
+        g.fy2[k] = pixels_to_feet(d, s.y2 - g.box.min_y);
+    }
+    g.area = polyarea(d.segment_count, g.fx1.data(), g.fy1.data());
+}
+
+// Money amounts are shown to the cent in at most 15 significant digits; a
+// larger one (or one that is not a number at all) is an overflow.
+constexpr double kMaxMoney = 1e15;
+
+bool money_fits(double v) { return std::isfinite(v) && std::fabs(v) < kMaxMoney; }
+
+// Refuses a price that would overflow for any count the walk can give:
+// at most one board per cell it visits.
+void check_money(const MaterialSpec& m, double max_boards) {
+    const double cartons = std::ceil(max_boards / m.units_per_carton);
+    const double subtotal = cartons * m.price_per_carton;
+    const double tax = subtotal * (m.tax_percent * 0.01);
+    if (!money_fits(m.price_per_carton) || !money_fits(m.tax_percent) || !money_fits(subtotal) ||
+        !money_fits(tax) || !money_fits(std::fabs(subtotal) + std::fabs(tax)))
+        throw AppError("Floating point overflow (the price of up to " + format_general(cartons) +
+                       " cartons at " + format_general(m.price_per_carton) + " with " +
+                       format_general(m.tax_percent) + "% tax cannot be shown)");
+}
 
 // Works out the geometry and throws AppError for a design that cannot be laid
 // out. Touches nothing.
@@ -85,21 +123,38 @@ Geometry plan(const DesignState& d) {
     if (!(g.height_ft > 0)) throw AppError("The outline has no height and cannot be laid out");
     g.scale = layout_scale(g.width_ft, g.height_ft);
     g.left_margin = static_cast<int>((kDrawingWidth - g.width_ft * g.scale) * 0.5);
-    const double board_px = std::ceil(m.board_length / 12 * g.scale);
-    const double row_px = std::ceil(m.board_width / 12 * g.scale);
+    // Two open walls, or one, or walls that go back along themselves.
+    outline_in_feet(d, g);
+    if (!(g.area * g.scale * g.scale >= 1))
+        throw AppError("The outline encloses no area and cannot be laid out");
+    const double board_len = m.board_length / 12 * g.scale;
+    const double row_len = m.board_width / 12 * g.scale;
+    const double board_px = std::ceil(board_len);
+    const double row_px = std::ceil(row_len);
     if (board_px > kMaxBoardPixels)
         throw AppError("Board length " + inches(m.board_length) + " inches is too large to lay out");
     if (row_px > kMaxBoardPixels)
         throw AppError("Board width " + inches(m.board_width) + " inches is too large to lay out");
+    // The walk finds walls and measures pieces in drawing pixels; a board
+    // under 2 pixels cannot be told from a wall or a cut.
+    if (board_len < kMinBoardPixels || row_len < kMinBoardPixels)
+        throw AppError("Boards of " + inches(m.board_length) + " x " + inches(m.board_width) +
+                       " inches are too small to lay out on this floor (" + format_fixed(g.width_ft, 1) + " x " +
+                       format_fixed(g.height_ft, 1) + " ft): on its drawing a board would be " +
+                       format_fixed(board_len, 2) + " x " + format_fixed(row_len, 2) +
+                       " pixels, under the 2 pixels the layout needs");
     // Cells the walk visits: rows over the height, cells from the right-hand
     // end to one board beyond the left margin.
-    const double rows = std::floor(g.height_ft * g.scale) / row_px + 1;
-    const double cols = (g.width_ft * g.scale + 2) / board_px + 2;
+    const double rows = std::floor(g.height_ft * g.scale) / row_len + 2;
+    const double cols = (g.width_ft * g.scale + 2) / board_len + 3;
     if (rows * cols > kMaxCells)
         throw AppError("Boards of " + inches(m.board_length) + " x " + inches(m.board_width) +
                        " inches are too small to lay out on this floor");
+    check_money(m, std::ceil(rows) * std::ceil(cols));
     g.board_px = static_cast<int>(board_px);
     g.row_px = static_cast<int>(row_px);
+    g.board_len = board_len;
+    g.row_len = row_len;
     return g;
 }
 
@@ -134,15 +189,20 @@ void check_layout_design(const DesignState& d) {
     if (d.segment_count >= 1) plan(d);
 }
 
-LayoutSummary drawlayout(DesignState& d, const LayoutRunHooks& hooks) {
-    return drawlayout(d, d.layout_bitmap, hooks, d.export_drawing ? hooks.gif_path : std::string());
+int drawing_width(const DesignState& d) { return std::max(kMinDrawingWidth, d.layout_bitmap.width()); }
+int drawing_height(const DesignState& d) { return std::max(kMinDrawingHeight, d.layout_bitmap.height()); }
+
+LayoutSummary drawlayout(DesignState& d, const LayoutRunHooks& hooks, const std::string& export_path) {
+    Bitmap drawing;
+    LayoutSummary out = drawlayout(d, drawing, hooks, export_path);
+    out.drawing = std::move(drawing);
+    return out;
 }
 
-LayoutSummary drawlayout(DesignState& d, Bitmap& canvas, const LayoutRunHooks& hooks, const std::string& export_path) {
+LayoutSummary drawlayout(DesignState& d, Bitmap& drawing, const LayoutRunHooks& hooks, const std::string& export_path) {
     LayoutSummary out;
     if (d.segment_count < 1) return out;
     Geometry g = plan(d);
-    if (canvas.empty()) throw AppError("The design canvas is not loaded");
     out.ran = true;
 
     d.leftover_count = 0;
@@ -159,16 +219,7 @@ LayoutSummary drawlayout(DesignState& d, Bitmap& canvas, const LayoutRunHooks& h
     } restore{hooks};
 
     const int n_seg = d.segment_count;
-    std::vector<double> fx1(static_cast<std::size_t>(n_seg)), fy1(fx1.size()), fx2(fx1.size()), fy2(fx1.size());
-    for (int i = 0; i < n_seg; ++i) {
-        const OutlineSegment& s = d.segments[static_cast<std::size_t>(i)];
-        const std::size_t k = static_cast<std::size_t>(i);
-        fx1[k] = pixels_to_feet(d, s.x1 - g.box.min_x);
-        fy1[k] = pixels_to_feet(d, s.y1 - g.box.min_y);
-        fx2[k] = pixels_to_feet(d, s.x2 - g.box.min_x);
-        fy2[k] = pixels_to_feet(d, s.y2 - g.box.min_y);
-    }
-    out.area = polyarea(n_seg, fx1.data(), fy1.data());
+    out.area = g.area;
     const double board_ft2 = (d.material.board_length / 12) * (d.material.board_width / 12);
     const double progress_step = out.area / board_ft2 * 0.01;
 
@@ -181,20 +232,27 @@ LayoutSummary drawlayout(DesignState& d, Bitmap& canvas, const LayoutRunHooks& h
     call(hooks.show_progress, true);
     restore.progress = true;
 
-    canvas.fill(kWhite);
-    Dc dc(canvas);
+    // The drawing has room for the whole drawing area whatever the size of
+    // the design canvas, so the count never depends on the canvas picture.
+    const int width = drawing_width(d), height = drawing_height(d);
+    if (drawing.width() != width || drawing.height() != height || drawing.bpp() != 32)
+        drawing = Bitmap(width, height, 32);
+    drawing.fill(kWhite);
+    Dc dc(drawing);
 
     int start_x = 0;
     int start_y = kNone;
+    std::vector<Point>& points = out.outline;
+    points.resize(static_cast<std::size_t>(n_seg));
     const Pen old_pen = dc.select_pen(Pen{kPureRed, 1});
     for (int i = 0; i < n_seg; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
-        const int x1 = static_cast<int>(g.left_margin + fx1[k] * g.scale);
-        const int y1 = static_cast<int>(kTopMargin + fy1[k] * g.scale);
-        const int x2 = static_cast<int>(g.left_margin + fx2[k] * g.scale);
-        const int y2 = static_cast<int>(kTopMargin + fy2[k] * g.scale);
+        const int x1 = static_cast<int>(g.left_margin + g.fx1[k] * g.scale);
+        const int y1 = static_cast<int>(kTopMargin + g.fy1[k] * g.scale);
+        const int x2 = static_cast<int>(g.left_margin + g.fx2[k] * g.scale);
+        const int y2 = static_cast<int>(kTopMargin + g.fy2[k] * g.scale);
         line(dc, x1, y1, x2, y2);
-        d.polygon_points[k] = Point{x1, y1};
+        points[k] = Point{x1, y1};
         start_x = std::max(start_x, x1);
         start_y = std::min(start_y, y1);
     }
@@ -206,7 +264,7 @@ LayoutSummary drawlayout(DesignState& d, Bitmap& canvas, const LayoutRunHooks& h
 
     WalkInput in;
     static_cast<DrawingGeometry&>(in) = g;
-    in.points = d.polygon_points.data();
+    in.points = points.data();
     in.n = n_seg;
     in.progress_step = progress_step;
     in.board_pen = getdwgpencolor();
@@ -220,6 +278,13 @@ LayoutSummary drawlayout(DesignState& d, Bitmap& canvas, const LayoutRunHooks& h
     static_cast<DrawingGeometry&>(out) = in;
     out.leftovers = walk.leftovers().count();
 
+    // The boards can never cover less than the floor's area; a count below
+    // that is not an estimate and is not reported.
+    const double needed = std::ceil(out.area / board_ft2 - 1e-9);
+    if (n < needed)
+        throw AppError("The layout found " + std::to_string(n) + " boards, fewer than the " + format_general(needed) +
+                       " the floor's area needs; no estimate is given for this design");
+
     // The footer, in the label colour the walk left selected.
     const Font old_font = dc.select_font(Font{"Arial", 64, 400, false});
     dc.set_text_color(kLabelColor);
@@ -227,7 +292,16 @@ LayoutSummary drawlayout(DesignState& d, Bitmap& canvas, const LayoutRunHooks& h
     dc.text_out(1200, in.end_y + 75, kFooter);
     dc.select_font(old_font);
 
-    if (!export_path.empty()) write_gif(export_path, canvas);
+    // The estimate does not depend on the picture: a failed write is reported
+    // once the run is finished.
+    std::string picture_error;
+    if (!export_path.empty()) {
+        try {
+            write_gif(export_path, drawing);
+        } catch (const AppError& e) {
+            picture_error = e.what();
+        }
+    }
 
     call(hooks.pump_messages);
     call(hooks.set_wait_cursor, false);
@@ -248,6 +322,7 @@ LayoutSummary drawlayout(DesignState& d, Bitmap& canvas, const LayoutRunHooks& h
     call(hooks.show_memo, true);
     call(hooks.pump_messages);
     d.edit_mode = 2;
+    if (!picture_error.empty()) throw PictureWriteError(picture_error);
     return out;
 }
 

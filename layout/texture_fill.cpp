@@ -102,9 +102,10 @@ void fillboards(DesignState& d, const std::string& sheet_path, const std::string
                            tile.height());
         }
         x -= tile_w;
-        // Further tiles of this row lie left of the outline: go to the next row.
-        if (x + tile_w <= min_x && x >= 0) x = -1;
-        if (x < 0) {
+        // The row ends once a tile lies wholly left of the outline or of the
+        // canvas. A tile that starts left of x 0 but reaches into the outline
+        // is still drawn (the clip keeps it inside), so no gap is left there.
+        if (x + tile_w <= std::max<long long>(min_x, 0)) {
             const long long offset = stagger.next(tile_w);
             x = max_x - offset;
             y += tile_h;

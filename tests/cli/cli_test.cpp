@@ -110,8 +110,8 @@ TEST_F(Cli, LayoutPrintsTheFiveLinesAndWritesTheDrawing) {
     const Outcome o = run({"--layout", "rect_10x8.pk1"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err, "");
-    // The estimate worked out in the layout tests: 45 boards with half stagger.
-    EXPECT_EQ(o.out.substr(0, o.out.find("Subtotal")), "Area 80.0 sq ft 7.43 m2\nBoards: 45 Cartons: 6\n");
+    // The estimate worked out in the layout tests: 39 boards with half stagger.
+    EXPECT_EQ(o.out.substr(0, o.out.find("Subtotal")), "Area 80.0 sq ft 7.43 m2\nBoards: 39 Cartons: 5\n");
     EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 5);
     EXPECT_NE(o.out.find("Tax: "), std::string::npos);
     EXPECT_NE(o.out.find(" @ 7.500%\nTotal: "), std::string::npos);
@@ -140,19 +140,22 @@ TEST_F(Cli, OptionsChooseThePictureAndTheKerf) {
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.out.find("Boards: 39 Cartons: 5\n"), std::string::npos) << o.out;
 
-    // Boards of 48 in (4 ft, 675 px) in the 10 ft room with half stagger:
-    // whole rows are 4 + 4 ft and an end cut of 337 px (1.997 ft), leaving a
-    // left offcut of 2.003 ft, or 1.990 ft after the kerf. Half rows start
-    // with 337 px (1.997 ft): without the kerf that offcut fits and the
-    // starter is not bought. With kerf: 7 * 3 + 6 * 3 = 39 boards; without:
-    // 7 * 3 + 6 * 2 = 33.
+    // Boards of 48 in (4 ft, 674.995 px) in the 10.00008 ft room with half
+    // stagger: whole rows are 4 + 4 ft and an end cut of 338 px (2.003 ft;
+    // exactly 2.00008 ft), leaving a left offcut of 1.997 ft, or 1.985 ft
+    // after the kerf. Half rows start with half a board, 2 ft: longer than
+    // either offcut, so the starter is bought; its two whole boards end on the
+    // left wall. With or without kerf: 7 * 3 + 6 * 3 = 39 boards. (With
+    // cells of 675 px, rounded up, the starter was 337 px, 1.997 ft, and took
+    // the 2.003 ft offcut without the kerf: 33 boards. The real starter is
+    // longer than the real offcut.)
     write_rect("four_ft.pk1", "48,7.5984,8,23.55,7.5,22,1");
     o = run({"--layout", "four_ft.pk1", "--no-gif"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.out.find("Boards: 39 Cartons: 5\n"), std::string::npos) << o.out;
     o = run({"--layout", "four_ft.pk1", "--no-gif", "--no-kerf"});
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_NE(o.out.find("Boards: 33 Cartons: 5\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("Boards: 39 Cartons: 5\n"), std::string::npos) << o.out;
 }
 
 TEST_F(Cli, FailuresReportAndWriteNothing) {

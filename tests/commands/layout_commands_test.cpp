@@ -3,8 +3,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "commands/layout_commands.h"
+#include "layout/layout_run.h"
 #include "tests/layout/layout_fixtures.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -15,6 +18,11 @@ namespace {
 using test::ChangeDir;
 using test::load_design_fixture;
 using test::TempDir;
+
+std::string slurp_file(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
 
 class FakeHost : public LayoutHost {
 public:
@@ -75,7 +83,7 @@ TEST_F(LayoutCommands, LayoutShowsTheEstimateAndTheTexture) {
     FakeHost host;
     idm_layout_command(d, host);
     ASSERT_EQ(host.memo.size(), 5u);
-    EXPECT_EQ(host.memo[1], "Boards: 45 Cartons: 6");
+    EXPECT_EQ(host.memo[1], "Boards: 39 Cartons: 5");
     EXPECT_EQ(d.export_drawing, 0);
     EXPECT_FALSE(file_exists("fdraw.gif"));
     EXPECT_TRUE(host.view_drawing);
@@ -113,6 +121,72 @@ TEST_F(LayoutCommands, RefusedRunStopsTheCommandCleanly) {
     EXPECT_EQ(host.wait_depth, 0);
     EXPECT_FALSE(host.view_drawing);
     EXPECT_FALSE(file_exists("fdraw.gif"));
+}
+
+TEST_F(LayoutCommands, WithoutWallsNoDrawingIsOfferedOrShown) {
+    // A picture left in the folder by another design.
+    write_file_atomic("fdraw.gif", std::string("another design's picture"));
+    // The viewer would record that it was started.
+    write_file_atomic("imgview.exe", std::string("#!/bin/sh\necho started > viewer_ran\n"));
+    std::filesystem::permissions("imgview.exe", std::filesystem::perms::owner_all);
+    ::setenv("PATH", tmp_.path().c_str(), 1);
+
+    DesignState d = load_design_fixture("rect_10x8.pk1");
+    d.segment_count = 0;  // a click in place: the chain ended with no wall
+    FakeHost host;
+    host.view_drawing = true;
+    idm_layout_command(d, host);
+    EXPECT_FALSE(host.view_drawing);
+    EXPECT_TRUE(host.memo.empty());
+
+    idm_pricecalc_command(d, host);
+    EXPECT_FALSE(file_exists("viewer_ran"));
+    EXPECT_EQ(slurp_file("fdraw.gif"), "another design's picture");
+    EXPECT_EQ(host.wait_depth, 0);
+
+    // With walls the viewer is started on the picture just written.
+    d = load_design_fixture("rect_10x8.pk1");
+    idm_pricecalc_command(d, host);
+    EXPECT_TRUE(file_exists("viewer_ran"));
+    EXPECT_EQ(slurp_file("fdraw.gif").substr(0, 4), "GIF8");
+}
+
+TEST_F(LayoutCommands, FailedPictureWriteFinishesTheRunFirst) {
+    // fdraw.gif cannot be made: a folder of that name stands in its way.
+    std::filesystem::create_directory("fdraw.gif");
+    DesignState d = load_design_fixture("rect_10x8.pk1");
+    FakeHost host;
+    try {
+        idm_pricecalc_command(d, host);
+        ADD_FAILURE() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_NE(std::string(e.what()).find("fdraw.gif"), std::string::npos) << e.what();
+    }
+    // All five lines, the textured view with design-pixel vertices, the
+    // cursor and progress bar back, the run finished.
+    ASSERT_EQ(host.memo.size(), 5u);
+    EXPECT_EQ(host.memo[1], "Boards: 39 Cartons: 5");
+    EXPECT_NE(d.layout_bitmap.pixel(200, 200), kWhite);
+    EXPECT_EQ(d.polygon_points[0], (Point{30, 30}));
+    EXPECT_EQ(host.wait_depth, 0);
+    const auto shown = std::find(host.events.begin(), host.events.end(), "memo shown");
+    ASSERT_NE(shown, host.events.end());
+    EXPECT_NE(std::find(shown, host.events.end(), "dimlabel off"), host.events.end());  // restored after
+    EXPECT_EQ(d.edit_mode, 2);
+}
+
+TEST_F(LayoutCommands, TheViewIsNeverTheNumberedDrawing) {
+    // The run draws on a drawing of its own: the view keeps the grid and the
+    // texture, whatever size the design canvas has.
+    DesignState d = load_design_fixture("rect_10x8.pk1");
+    d.grid_bitmap = Bitmap(1000, 700, 32);
+    d.layout_bitmap = Bitmap(1000, 700, 32);
+    FakeHost host;
+    idm_layout_command(d, host);
+    EXPECT_EQ(host.memo[1], "Boards: 39 Cartons: 5");
+    EXPECT_EQ(d.layout_bitmap.width(), 1000);
+    for (int y = 0; y < 700; y += 7)
+        for (int x = 0; x < 1000; x += 7) ASSERT_NE(d.layout_bitmap.pixel(x, y), kLabelColor) << x << "," << y;
 }
 
 TEST_F(LayoutCommands, MissingSampleSheetIsNamed) {

@@ -370,14 +370,78 @@ TEST(BoardWalk, StaggeredRowStartsAreHalvesAndThirds) {
     }
 }
 
-TEST(BoardWalk, CellWithAllCornersOutsideIsSkipped) {
-    // A floor 10 px wide runs between the corners of a 100 px cell.
-    WalkScene s({{140, 10}, {150, 10}, {150, 40}, {140, 40}}, 300, 100, 100, 50, 100);
-    s.in.start_x = 200;  // the cells start right of the floor
-    s.in.left_margin = 140;
+TEST(BoardWalk, FloorBetweenOutsideCornersYieldsABoard) {
+    // Cells of 100 x 50 px starting at x 200, y 10; every corner of the cells
+    // below lies outside, yet floor passes between them. Such a cell is cut
+    // like any other and yields a board (it was skipped, and the room had none).
+    struct Case {
+        const char* name;
+        std::vector<Point> floor;
+        int boards;
+    } cases[] = {
+        {"a strip 10 px wide runs down through the cell", {{140, 10}, {150, 10}, {150, 40}, {140, 40}}, 1},
+        {"a room smaller than the cell", {{130, 20}, {170, 20}, {170, 35}, {130, 35}}, 1},
+        {"a strip 10 px high runs across two cells", {{30, 25}, {190, 25}, {190, 35}, {30, 35}}, 2},
+        {"a diamond between the corners", {{150, 12}, {180, 35}, {150, 58}, {120, 35}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WalkScene s(c.floor, 300, 100, 100, 50, 100);
+        s.in.start_x = 200;  // the cells start right of the floor
+        s.in.start_y = 10;
+        s.in.end_y = 60;
+        s.d.material.board_length = 12;
+        Dc dc(s.d.layout_bitmap);
+        BoardWalk walk(s.d, dc, s.in);
+        EXPECT_FALSE(walk.inside5(100, 10) || walk.inside5(200, 10) || walk.inside5(100, 60) ||
+                     walk.inside5(200, 60));
+        EXPECT_EQ(walk.layboards(), c.boards);
+    }
+}
+
+TEST(BoardWalk, FloorBetweenCornersOnlyWhereTheInsideTestHolds) {
+    // Room [50, 200] x [10, 60]; cells whose corners are all outside it.
+    WalkScene s({{50, 10}, {200, 10}, {200, 60}, {50, 60}}, 400, 100, 100, 50, 100);
     Dc dc(s.d.layout_bitmap);
     BoardWalk walk(s.d, dc, s.in);
-    EXPECT_EQ(walk.layboards(), 0);
+    struct Case {
+        const char* name;
+        int left, top, right, bottom;
+        bool floor;
+    } cases[] = {
+        {"right of the room", 250, 10, 350, 60, false},
+        {"above the room, clear of the wall", 0, 0, 300, 5, false},
+        {"above the room, touching the top wall", 0, 0, 300, 9, false},
+        {"across the room's middle", 0, 20, 300, 40, true},
+        {"down through the room", 100, 0, 150, 90, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(walk.floor_between_corners(c.left, c.top, c.right, c.bottom), c.floor) << c.name;
+    }
+}
+
+TEST(BoardWalk, RowsAndJointsSitAtTheExactBoardPositions) {
+    // A board 100.4 px long and a row 25.4 px high: rounded up to 101 and 26
+    // px per cell, ten rows would drift 6 px and ten joints 6 px; placed at
+    // the truncated exact positions they never drift a whole pixel.
+    DrawingGeometry g;
+    g.start_x = 2000;
+    g.start_y = 80;
+    g.board_px = 101;
+    g.row_px = 26;
+    g.board_len = 100.4;
+    g.row_len = 25.4;
+    for (int k = 0; k <= 10; ++k) {
+        EXPECT_EQ(g.row_top(k), 80 + static_cast<int>(25.4 * k)) << k;
+        EXPECT_EQ(g.joint_x(100.4 * k), 2000 - static_cast<int>(100.4 * k)) << k;
+    }
+    EXPECT_EQ(g.row_top(10), 334);
+    EXPECT_EQ(g.joint_x(1004), 996);
+    // Without the exact sizes the whole-pixel sizes are the positions.
+    DrawingGeometry whole;
+    whole.start_y = 80;
+    whole.row_px = 26;
+    EXPECT_EQ(whole.row_top(10), 340);
 }
 
 TEST(BoardWalk, ManyOffcutsGrowTheTableSafely) {

@@ -60,21 +60,27 @@ TEST(DrawLayout, TenByEightExampleWorkedByHand) {
     // half stagger, kerf, boards 47.6377 x 7.5984 in.
     //   scale: 2050 / 10.00008 gives a height of 1639 px > 1400, so
     //   scale = 1350 / 8.000064 = 168.7487; left margin trunc((2400 - 1687.5) / 2) = 356;
-    //   walls x 356 and 2043, y 80 and 1430; board_px = ceil(669.9) = 670,
-    //   row_px = ceil(106.85) = 107; 13 rows (80, 187, ..., 1364).
-    // Whole rows (odd; the first row starts whole): cells 2043-1373, 1373-703
-    //   and 703-33, cut by the wall at 356: a piece of 347 px (2.056 ft) that
-    //   leaves a left offcut of 3.9698 - 2.0563 - 0.0125 = 1.901 ft: 3 boards.
-    //   Row 13 is cut lengthwise by the bottom wall: its two long cells scan a
-    //   whole board length ("# n"), the corner cell as above: 3 boards.
-    // Half rows (even): the first cell is 335 px = 1.985 ft, longer than any
-    //   left offcut (1.901), so it is a counted starter leaving a right offcut
-    //   of 1.9849 - 0.0125 = 1.9724 ft; two whole boards; the last cell
-    //   (-302..368) is cut 12 px from its right edge: 0.071 ft <= 0.075, so it
-    //   is counted but not drawn: 4 boards. The end pieces of the whole rows
-    //   (2.056 ft) never fit into a right offcut (1.9724).
-    // Boards: 7 whole rows * 3 + 6 half rows * 4 = 45; cartons ceil(45 / 8) = 6;
-    // subtotal 6 * 23.55 = 141.30; tax 7.5 % = 10.5975; total 151.8975.
+    //   walls x 356 and 2043, y 80 and 1430; a board is 669.90 px
+    //   (board_px = ceil = 670), a row 106.85 px (row_px 107). Rows start at
+    //   80 + trunc(106.85 k): 13 rows (80, 186, ..., 1362); joints lie at
+    //   2043 - trunc(offset).
+    // Whole rows (odd; the first row starts whole): joints 1374, 704 and 34;
+    //   the cell 34-704 is cut by the wall at 356: a piece of 348 px
+    //   (2.062 ft) that leaves a left offcut of 3.9698 - 2.0622 - 0.0125 =
+    //   1.895 ft: 3 boards. Row 13 is cut lengthwise by the bottom wall: its
+    //   two long cells scan a whole board length ("# n"), the corner cell as
+    //   above: 3 boards.
+    // Half rows (even): the first cell (joint 2043 - trunc(334.95) = 1709) is
+    //   half a board, 1.985 ft, longer than any left offcut (1.895), so it is
+    //   a counted starter leaving a right offcut of 1.9849 - 0.0125 = 1.9724
+    //   ft; two whole boards (joints 1039, 369); the last cell (-301..369) is
+    //   cut 13 px from its right edge: 0.077 ft (exactly 12.75 px, 0.0756 ft),
+    //   more than 0.075 ft, so it is a real piece and takes the starter's
+    //   right offcut, uncounted: 3 boards. (With cells of 670 px, rounded up,
+    //   the row ended 12 px from the wall: 0.071 ft, a counted board.) The end
+    //   pieces of the whole rows (2.062 ft) never fit into a right offcut.
+    // Boards: 7 whole rows * 3 + 6 half rows * 3 = 39; cartons ceil(39 / 8) = 5;
+    // subtotal 5 * 23.55 = 117.75; tax 7.5 % = 8.83125; total 126.58125.
     DesignState d = load_design_fixture("rect_10x8.pk1");
     std::vector<std::string> memo;
     std::vector<LabelRecord> labels;
@@ -88,30 +94,38 @@ TEST(DrawLayout, TenByEightExampleWorkedByHand) {
     EXPECT_EQ(s.row_px, 107);
     EXPECT_EQ(s.start_x, 2043);
     EXPECT_EQ(s.start_y, 80);
-    EXPECT_EQ(s.boards, 45);
-    EXPECT_EQ(s.cartons, 6);
-    EXPECT_NEAR(s.subtotal, 141.3, 1e-9);
-    EXPECT_NEAR(s.tax, 10.5975, 1e-9);
-    EXPECT_NEAR(s.total, 151.8975, 1e-9);
+    EXPECT_NEAR(s.board_len, 47.6377 / 12 * s.scale, 1e-9);
+    EXPECT_NEAR(s.row_len, 7.5984 / 12 * s.scale, 1e-9);
+    EXPECT_EQ(s.boards, 39);
+    EXPECT_EQ(s.cartons, 5);
+    EXPECT_NEAR(s.subtotal, 117.75, 1e-9);
+    EXPECT_NEAR(s.tax, 8.83125, 1e-9);
+    EXPECT_NEAR(s.total, 126.58125, 1e-9);
     const std::vector<std::string> want = {
-        "Area 80.0 sq ft 7.43 m2", "Boards: 45 Cartons: 6", "Subtotal: " + format_money(141.3),
-        "Tax: " + format_money(10.5975) + " @ 7.500%", "Total: " + format_money(151.8975)};
+        "Area 80.0 sq ft 7.43 m2", "Boards: 39 Cartons: 5", "Subtotal: " + format_money(117.75),
+        "Tax: " + format_money(8.83125) + " @ 7.500%", "Total: " + format_money(126.58125)};
     EXPECT_EQ(s.lines, want);
     EXPECT_EQ(memo, want);
     EXPECT_EQ(d.edit_mode, 2);
     // The outline in pure red where no board was drawn over it, and the
-    // vertices kept for the walk.
-    EXPECT_EQ(d.polygon_points[0], (Point{356, 80}));
-    EXPECT_EQ(d.polygon_points[2], (Point{2043, 1430}));
-    EXPECT_EQ(d.layout_bitmap.pixel(356, 1000), kBlack);  // the left wall, found by a scan
-    // Every board is numbered on the drawing except the six tiny end pieces
-    // of the half rows (no offcut is reused in this room).
-    int numbered = 0;
-    for (const auto& l : labels) numbered += l.text[0] == '#';
-    EXPECT_EQ(numbered, 45 - 6);
+    // vertices kept for the walk, on the run's own drawing.
+    ASSERT_EQ(s.outline.size(), 4u);
+    EXPECT_EQ(s.outline[0], (Point{356, 80}));
+    EXPECT_EQ(s.outline[2], (Point{2043, 1430}));
+    EXPECT_EQ(s.drawing.pixel(356, 1000), kBlack);  // the left wall, found by a scan
+    // Every board is numbered on the drawing; the six end pieces of the half
+    // rows are drawn too, cut from the starters' offcuts.
+    int numbered = 0, reused = 0;
+    for (const auto& l : labels) {
+        numbered += l.text[0] == '#';
+        reused += l.text.rfind("Len: ", 0) == 0;
+    }
+    EXPECT_EQ(numbered, 39);
+    EXPECT_EQ(reused, 6);
     EXPECT_EQ(labels.front().text, "#1");
-    EXPECT_EQ(labels[2].text, "#3 Len: " + format_length(d, 347 / s.scale) + " (A)");
+    EXPECT_EQ(labels[2].text, "#3 Len: " + format_length(d, 348 / s.scale) + " (A)");
     EXPECT_EQ(labels[3].text, "#4 (B)");
+    EXPECT_EQ(labels[6].text, "Len: " + format_length(d, 13 / s.scale) + " (B)");
 }
 
 TEST(DrawLayout, SameResultWithThePlainRule) {
@@ -128,12 +142,16 @@ TEST(DrawLayout, SameResultWithThePlainRule) {
         EXPECT_EQ(sf.boards, sp.boards);
         EXPECT_EQ(sf.lines, sp.lines);
         EXPECT_EQ(a, b);
-        EXPECT_TRUE(fast.layout_bitmap.bits() == plain.layout_bitmap.bits());
+        EXPECT_TRUE(sf.drawing.bits() == sp.drawing.bits());
     }
 }
 
 TEST(DrawLayout, ExamplesGiveTheirEstimates) {
-    // rect_10x8 (the first bundled example): 45 boards, worked out above.
+    // rect_10x8 (the first bundled example): 39 boards, worked out above.
+    //
+    // hall_60x6 and slanted are worked with cells of whole pixels (board_px,
+    // row_px); at the exact positions the joints and pieces move by less than
+    // a pixel and no outcome changes.
     //
     // hall_60x6: 60.0005 x 6.00005 ft, no stagger. scale 2050 / 60.0005 =
     //   34.166 (height 205 px, fits); walls x 175..2225, y 80..285;
@@ -146,32 +164,38 @@ TEST(DrawLayout, ExamplesGiveTheirEstimates) {
     // l_shape (the second example): 14 x 12 ft, 6 x 5 ft notch at the bottom
     //   right, third stagger, boards 54.3306 in (4.5276 ft), 10 per carton.
     //   scale 1350 / 12.0001 = 112.499; walls x 412, 1312 (notch), 1987;
-    //   y 80, 867 (notch), 1430; board_px 510, row_px 72: 19 rows (tops 80 +
-    //   72k); first cells 510, 170, 340, 510, ... px.
+    //   y 80, 867 (notch), 1430; a board is 509.35 px (board_px 510), a row
+    //   71.23 px (row_px 72): 19 rows, tops 80 + trunc(71.23 k) (row 10 at
+    //   792..863, row 11 at 863..934); first cells 509, 169, 339, 509, ... px.
     //   Upper rows k = 0..9 (1575 px wide):
-    //     510-rows: 3 whole + the end cut 45 px (0.40 ft) -> 4 boards, left
-    //       offcut 4.115.
-    //     170-rows: the 1.511 ft first cell takes the best left offcut >= it
-    //       (uncounted), 2 whole, end cut 385 px (3.42 ft) -> 3 boards, left
-    //       offcut 1.093.
-    //     340-rows: the 3.022 ft first cell takes a 4.115 offcut when one is
-    //       left, 2 whole, end cut 215 px (1.91 ft) -> 3 (or 4 boards when it
-    //       finds none: row 2), left offcut 2.604.
+    //     509-rows: 3 whole + the end cut 47 px (0.42 ft) -> 4 boards, left
+    //       offcut 4.097.
+    //     169-rows: the 1.509 ft first cell takes the best left offcut >= it
+    //       (uncounted), 2 whole, end cut 387 px (3.44 ft) -> 3 boards, left
+    //       offcut 1.075.
+    //     339-rows: the 3.018 ft first cell takes a 4.097 offcut when one is
+    //       left, 2 whole, end cut 217 px (1.93 ft) -> 3 (or 4 boards when it
+    //       finds none: row 2), left offcut 2.586.
     //     k = 0..9: 4+3+4+4+3+3+4+3+3+4 = 35.
-    //   Row k = 10 (800..872) meets the notch wall at 867: its first cell is
-    //     measured as a 170 px piece (new board), the next scans from its left
+    //   Row k = 10 (792..863) ends above the notch wall at 867: a 169-row
+    //     like those above: 3 boards.
+    //   Row k = 11 (863..934) meets the notch wall: its first cell is
+    //     measured as a 339 px piece (new board), the next scans from its left
     //     edge to its right edge (a whole length, "# n"), a whole cell, the end
-    //     cut 385 px: 4 boards.
-    //   Lower rows k = 11..18 (412..1312): the cell that the notch wall cuts
+    //     cut 217 px: 4 boards.
+    //   (With rows of 72 px, rounded up, row 10 ran 800..872 and met the
+    //   notch wall instead (4 boards), and row 11 lay below it (2 boards):
+    //   57 in all.)
+    //   Lower rows k = 12..18 (412..1312): the cell that the notch wall cuts
     //     is scanned from its left edge:
-    //     340-rows: 175 px piece (new, right offcut 2.959), whole, end cut
-    //       215 px takes that offcut: 2 boards.
-    //     510-rows: 345 px piece (new, right offcut 1.448), whole, end cut
-    //       45 px takes it: 2 boards (also the last row, cut lengthwise).
-    //     170-rows: a 5 px piece (0.044 ft: counted, not drawn), whole, end
-    //       cut 385 px with no right offcut long enough: 3 boards.
-    //     k = 11..18 (340, 510, 170, 340, 510, 170, 340, 510): 18.
-    //   35 + 4 + 18 = 57 boards, 6 cartons of 10.
+    //     339-rows: 173 px piece (new, right offcut 2.977), whole, end cut
+    //       217 px takes that offcut: 2 boards.
+    //     509-rows: 344 px piece (new, right offcut 1.457), whole, end cut
+    //       47 px takes it: 2 boards (also the last row, cut lengthwise).
+    //     169-rows: a 3 px piece (0.027 ft: counted, not drawn), whole, end
+    //       cut 387 px with no right offcut long enough: 3 boards.
+    //     k = 12..18 (509, 169, 339, 509, 169, 339, 509): 16.
+    //   35 + 3 + 4 + 16 = 58 boards, 6 cartons of 10.
     //
     // slanted (the third example): 16 x 10 ft, the wall from (16, 5) to
     //   (12, 10) ft, half stagger, boards 50.5905 in (4.2159 ft), 9 per carton.
@@ -201,9 +225,9 @@ TEST(DrawLayout, ExamplesGiveTheirEstimates) {
         int boards;
         int cartons;
     } cases[] = {
-        {"rect_10x8.pk1", 80.0013, 45, 6},
+        {"rect_10x8.pk1", 80.0013, 39, 5},
         {"hall_60x6.pk1", 360.0058, 160, 20},
-        {"l_shape.pk1", 138.0022, 57, 6},  // 14 x 12 less 6 x 5
+        {"l_shape.pk1", 138.0022, 58, 6},  // 14 x 12 less 6 x 5
         {"slanted.pk1", 150.0025, 62, 7},  // 16 x 10 less the 4 x 5 / 2 triangle
         {"poly_100.pk1", -1, -1, -1},
     };
@@ -234,14 +258,11 @@ TEST(DrawLayout, PictureOnlyWithExport) {
     write_file_atomic(gif, std::string("old picture"));
     DesignState d = load_design_fixture("rect_10x8.pk1");
     LayoutRunHooks h;
-    h.gif_path = gif;
 
-    d.export_drawing = 0;
-    drawlayout(d, h);
+    drawlayout(d, h, "");
     EXPECT_EQ(slurp(gif), "old picture");  // left as it was
 
-    d.export_drawing = 1;
-    drawlayout(d, h);
+    drawlayout(d, h, gif);
     const std::string bytes = slurp(gif);
     ASSERT_GE(bytes.size(), 10u);
     EXPECT_EQ(bytes.substr(0, 4), "GIF8");
@@ -257,8 +278,8 @@ TEST(DrawLayout, FooterBelowTheOutline) {
     // Some label-coloured pixels on the footer's line, centred on x 1200.
     int found = 0, min_x = 1 << 30, max_x = -1;
     for (int y = s.end_y + 20; y <= s.end_y + 80; ++y)
-        for (int x = 0; x < d.layout_bitmap.width(); ++x)
-            if (d.layout_bitmap.pixel(x, y) == kLabelColor) {
+        for (int x = 0; x < s.drawing.width(); ++x)
+            if (s.drawing.pixel(x, y) == kLabelColor) {
                 ++found;
                 min_x = std::min(min_x, x);
                 max_x = std::max(max_x, x);
@@ -315,12 +336,11 @@ TEST(DrawLayout, RefusesWhatWouldDivideByZeroOrRunAway) {
         c.spoil(d);
         d.layout_bitmap.set_pixel(5, 5, kBlack);
         d.leftover_count = 7;
-        d.export_drawing = 1;
         std::vector<std::string> memo;
         LayoutRunHooks h = quiet(&memo);
-        h.gif_path = tmp.file("fdraw.gif");
+        const std::string gif = tmp.file("fdraw.gif");
         try {
-            drawlayout(d, h);
+            drawlayout(d, h, gif);
             ADD_FAILURE() << "not refused";
         } catch (const AppError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << e.what();
@@ -331,7 +351,7 @@ TEST(DrawLayout, RefusesWhatWouldDivideByZeroOrRunAway) {
         EXPECT_EQ(d.edit_mode, 2);  // as read
         EXPECT_EQ(d.layout_bitmap.pixel(5, 5), kBlack);
         EXPECT_EQ(d.layout_bitmap.pixel(6, 6), kWhite);
-        EXPECT_FALSE(file_exists(h.gif_path));
+        EXPECT_FALSE(file_exists(gif));
     }
 }
 
@@ -348,7 +368,7 @@ TEST(DrawLayout, OutlineFarFromTheOriginIsDrawnInTheDrawingArea) {
     const LayoutSummary a = drawlayout(near, quiet()), b = drawlayout(far, quiet());
     EXPECT_EQ(a.lines, b.lines);
     EXPECT_EQ(a.left_margin, b.left_margin);
-    EXPECT_EQ(near.polygon_points[0], far.polygon_points[0]);
+    EXPECT_EQ(a.outline, b.outline);
 }
 
 TEST(DrawLayout, ProgressShownDuringTheRunOnly) {

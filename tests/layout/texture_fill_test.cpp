@@ -89,6 +89,26 @@ TEST(TextureFill, RowsStaggerLikeTheWalk) {
     }
 }
 
+TEST(TextureFill, NoGapAtTheCanvasLeftEdge) {
+    // An outline from x 10: the staggered rows' last tile starts left of x 0
+    // (at -39 with halves, -13 or -65 with thirds) but still reaches into the
+    // outline. It is drawn (the clip keeps it inside); the fill used to stop
+    // there and leave the floor white up to x 39.
+    TexturePictures pics;
+    for (const auto& [on, divisor] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{0, 2}}) {
+        DesignState d = textured_room(1, on, divisor);
+        set_outline(d, {{10, 30}, {390, 30}, {390, 318}, {10, 318}});
+        fillboards(d, pics.sheet, pics.tile);
+        for (int y = 35; y < 318; y += 23) {
+            for (int x : {11, 20, 35}) {
+                const Color c = d.layout_bitmap.pixel(x, y);
+                EXPECT_TRUE(c == sample_color(1) || c == kBlack) << on << "/" << divisor << " at " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(d.layout_bitmap.pixel(5, 100), kWhite);  // outside stays white
+    }
+}
+
 TEST(TextureFill, SmallSheetOrOddIndexNeverReadsOutside) {
     TexturePictures pics(100, 50);  // only samples 1 and part of 2
     for (int sample : {36, 7, -3}) {
