@@ -6,10 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-<<<<<<< HEAD
-=======
 #include <QKeySequence>
->>>>>>> desk
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -117,7 +114,6 @@ QString run_file_dialog(QWidget* owner, const Tlevmain::FileRequest& r, QFileDia
     return dialog.selectedFiles().first();
 }
 
-<<<<<<< HEAD
 // Sets the English/Metric marks from unit_system when the scope ends, also
 // when an error ends it after the units have changed.
 struct UnitMarksInStep {
@@ -125,7 +121,6 @@ struct UnitMarksInStep {
     ~UnitMarksInStep() { w.show_unit_marks(); }
     Tlevmain& w;
 };
-=======
 // The key of a standard action, or `fallback` where the platform has none
 // (Qt gives Save As and Quit no key on some platforms).
 QList<QKeySequence> standard_keys(QKeySequence::StandardKey key, const QKeySequence& fallback) {
@@ -149,7 +144,6 @@ Tlevmain::UnsavedAnswer ask_unsaved_box(QWidget* owner) {
             return Tlevmain::UnsavedAnswer::Cancel;
     }
 }
->>>>>>> desk
 
 QFont pixel_font(const char* family, int pixel_height, bool bold) {
     QFont f(family);
@@ -275,7 +269,6 @@ void Tlevmain::build_menus() {
     idm_help = add(help, "&Help...", "idm_help", &Tlevmain::idm_helpClick);
     idm_about = add(help, "&About", "idm_about", &Tlevmain::idm_aboutClick);
 
-<<<<<<< HEAD
     // Escape drops the chain being drawn (no menu item shows it).
     cancel_chain = new QAction(this);
     cancel_chain->setObjectName("cancel_chain");
@@ -283,7 +276,6 @@ void Tlevmain::build_menus() {
     cancel_chain->setShortcutContext(Qt::WindowShortcut);
     addAction(cancel_chain);
     connect(cancel_chain, &QAction::triggered, this, [this] { Application::guarded([this] { editor.cancel_chain(); }); });
-=======
     // The rest of the File menu, and the keys of the commands.
     file->addSeparator();
     recent_menu = file->addMenu("Open &Recent");
@@ -306,7 +298,6 @@ void Tlevmain::build_menus() {
     idm_print->setShortcuts(QKeySequence::keyBindings(QKeySequence::Print));
     idm_layout->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     idm_pricecalc->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
->>>>>>> desk
 }
 
 void Tlevmain::build_controls() {
@@ -480,8 +471,9 @@ bool Tlevmain::confirm_discard() {
     }
     // Saving asks where: the design's own file, as opened, is offered first.
     const QString initial = current_path_.isEmpty() ? savdlg_file_name_ : current_path_;
-    const QString path = choose_save_file(this, {"Save As", "Floor Layout |*.PK1", "PK1", initial});
+    const QString path = choose_save_file(this, {"Save As", "Floor Layout |*.PK1", "PK1", initial, file_dir_});
     if (path.isEmpty()) return false;
+    if (QFileInfo::exists(path) && path != current_path_ && !confirm_replace(this, path)) return false;
     try {
         design.file_name = path.toStdString();
         save_design(design);
@@ -490,6 +482,7 @@ bool Tlevmain::confirm_discard() {
         return false;  // nothing is discarded when the save failed
     }
     savdlg_file_name_ = path;
+    file_dir_ = QFileInfo(path).absolutePath();
     mark_saved(path);
     return true;
 }
@@ -681,22 +674,15 @@ void Tlevmain::idm_newClick() {
     repaint_view(design, *this);
     set_status_text(kNewStatus);
     FormPaint();
-<<<<<<< HEAD
     show_unit_marks();
-=======
     current_path_.clear();
     mark_saved({});
->>>>>>> desk
     if (!canvas_problem.empty()) Application::show_error(canvas_problem);
 }
 
 void Tlevmain::idm_openClick() {
-<<<<<<< HEAD
-    const QString path = choose_open_file(this, {"Open", "Floor Layout|*.PK1", "PK1", "*.PK1", file_dir_});
-=======
     if (!confirm_discard()) return;
-    const QString path = choose_open_file(this, {"Open", "Floor Layout|*.PK1", "PK1", "*.PK1"});
->>>>>>> desk
+    const QString path = choose_open_file(this, {"Open", "Floor Layout|*.PK1", "PK1", "*.PK1", file_dir_});
     if (path.isEmpty()) return;
     set_status_text(path.toStdString());
     load_design(path.toStdString());
@@ -706,11 +692,8 @@ void Tlevmain::idm_saveClick() {
     if (design.segment_count < 1) return;
     design.file_name = "myfloor.pk1";
     save_design(design);
-<<<<<<< HEAD
     file_dir_ = QDir::currentPath();
-=======
     mark_saved(QString::fromStdString(design.file_name));
->>>>>>> desk
 }
 
 void Tlevmain::idm_saveasClick() {
@@ -721,11 +704,8 @@ void Tlevmain::idm_saveasClick() {
     savdlg_file_name_ = path;
     design.file_name = path.toStdString();
     save_design(design);
-<<<<<<< HEAD
     file_dir_ = QFileInfo(path).absolutePath();
-=======
     mark_saved(path);
->>>>>>> desk
 }
 
 void Tlevmain::load_design(const std::string& path) {
@@ -734,13 +714,8 @@ void Tlevmain::load_design(const std::string& path) {
     draw_grid(design);
     show_grid(design, *this);
     pump_messages();
-<<<<<<< HEAD
     // The marks follow the units read so far, also when reading fails.
     UnitMarksInStep marks(*this);
-    open_design(design, path,
-                [this] { set_caption(QString::fromStdString("[" + design.file_name + "] Floor Plan")); });
-    file_dir_ = QFileInfo(QString::fromStdString(path)).absolutePath();
-=======
     bool named = false;
     try {
         open_design(design, path, [this, &named] {
@@ -753,8 +728,8 @@ void Tlevmain::load_design(const std::string& path) {
         if (named) mark_saved({});
         throw;
     }
+    file_dir_ = QFileInfo(QString::fromStdString(path)).absolutePath();
     mark_saved(QString::fromStdString(path));
->>>>>>> desk
     repaint_view(design, *this);
     pump_messages();
     repaint_view(design, *this);
@@ -839,8 +814,9 @@ void Tlevmain::idm_printClick() {
 void Tlevmain::idm_exportpdfClick() {
     const LayoutReport report = layout_report();
     const QString initial = QFileInfo(QString::fromStdString(report.name)).completeBaseName() + ".pdf";
-    const QString path = choose_save_file(this, {"Export PDF", "PDF document|*.pdf", "pdf", initial});
+    const QString path = choose_save_file(this, {"Export PDF", "PDF document|*.pdf", "pdf", initial, file_dir_});
     if (path.isEmpty()) return;
+    if (QFileInfo::exists(path) && !confirm_replace(this, path)) return;
     WaitCursor wait(*this);
     write_pdf_report(path.toStdString(), report);
     wait.restore();

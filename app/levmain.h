@@ -83,14 +83,11 @@ public:
     QAction* idm_pricecalc = nullptr;
     QAction* idm_help = nullptr;
     QAction* idm_about = nullptr;
-<<<<<<< HEAD
     QAction* cancel_chain = nullptr;  // Escape, not in a menu
-=======
     QMenu* recent_menu = nullptr;
     QAction* idm_print = nullptr;
     QAction* idm_exportpdf = nullptr;
     QAction* idm_quit = nullptr;
->>>>>>> desk
     QFrame* Panel6 = nullptr;
     QLabel* Image2 = nullptr;
     QTabBar* modecontrol = nullptr;

@@ -359,7 +359,9 @@ TEST_F(Window, StartUpTimerFiresOnceAfterAboutASecond) {
     Tlevmain& m = start();
     // On a busy machine (or under the sanitizers) start-up itself can take a
     // second; the timer is only sure to be still running when it did not.
-    if (clock.elapsed() < 800) EXPECT_TRUE(m.Timer3->isActive());
+    if (clock.elapsed() < 800) {
+        EXPECT_TRUE(m.Timer3->isActive());
+    }
     EXPECT_EQ(m.Timer3->interval(), 1000);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m.Timer3->isActive(); }, 10000));
     QTest::qWait(1300);
