@@ -1,5 +1,6 @@
 #include "editor/outline_editor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -172,9 +173,16 @@ bool OutlineEditor::confirm_typed_length(bool lock_45) {
         host_.set_status_text(kOutlineFullText);
         return true;
     }
-    double angle = direction_deg({double(draw_start_.x), double(draw_start_.y)}, {double(draw_end_.x), double(draw_end_.y)});
-    if (lock_45) angle = snap_to_45(angle);
     const CanvasPoint from = chain_end();
+    double angle = direction_deg({double(draw_start_.x), double(draw_start_.y)}, {double(draw_end_.x), double(draw_end_.y)});
+    // The rubber band runs between grid points while a typed wall may end
+    // between them: a band within one grid step of level or plumb is taken
+    // as level or plumb.
+    const int dx = std::abs(draw_end_.x - draw_start_.x), dy = std::abs(draw_end_.y - draw_start_.y);
+    const int g = std::max(1, d_.grid_pixels);
+    if (dy <= g && dx > dy) angle = draw_end_.x > draw_start_.x ? 0 : 180;
+    if (dx <= g && dy > dx) angle = draw_end_.y > draw_start_.y ? 90 : 270;
+    if (lock_45) angle = snap_to_45(angle);
     const CanvasPoint to = wall_end(from, px, angle);
     const int w = d_.grid_bitmap.width(), h = d_.grid_bitmap.height();
     if (!(to.x >= 0 && to.y >= 0 && to.x < w && to.y < h)) {

@@ -31,7 +31,8 @@ public:
     // Typing a wall length while a chain is drawn. The length is read in the
     // design's unit system; Enter ends the wall being drawn at that length in
     // the direction the rubber band points (lock_45: the nearest multiple of
-    // 45 degrees), and the next wall starts there. A wall that ends on the
+    // 45 degrees; a band within one grid step of level or plumb counts as
+    // level or plumb), and the next wall starts there. A wall that ends on the
     // chain's start closes the outline. The live size label shows the text.
     //
     // Adds text to the typed length; false (nothing kept) when no chain is drawn.
