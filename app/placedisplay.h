@@ -22,6 +22,8 @@ public:
     std::function<void(MouseButton, int, int)> on_mouse_down;
     std::function<void(int, int)> on_mouse_move;
     std::function<void()> on_resized;
+    // A key pressed on the panel; false passes it on to the window.
+    std::function<bool(QKeyEvent*)> on_key;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,6 +32,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void press(QMouseEvent* event);
