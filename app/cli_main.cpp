@@ -10,6 +10,7 @@
 #include "design/design_canvas.h"
 #include "design/design_state.h"
 #include "layout/layout_run.h"
+#include "platform/datadirs.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/numfmt.h"
@@ -30,9 +31,12 @@ const char* const kUsage =
     "                     boards, writes the numbered drawing to \"fdraw.gif\" in the\n"
     "                     working directory and prints the five summary lines (area,\n"
     "                     boards and cartons, subtotal, tax, total). The canvas size\n"
-    "                     comes from \"quartel.dll\" in the working directory (a\n"
-    "                     built-in 2400 x 1700 canvas when that file is absent).\n"
-    "  --gif PATH         writes the drawing to PATH instead of \"fdraw.gif\"\n"
+    "                     comes from \"quartel.dll\" in the working directory or,\n"
+    "                     when it is not there, in ~/.local/share/plankora or the\n"
+    "                     installed share/plankora (a built-in 2400 x 1700 canvas\n"
+    "                     when there is none).\n"
+    "  --gif PATH         writes the drawing to PATH instead of \"fdraw.gif\" (not\n"
+    "                     over the design or a file quartel reads)\n"
     "  --no-gif           writes no drawing\n"
     "  --no-kerf          lays out without the saw-cut allowance\n"
     "--help               shows this text\n"
@@ -77,7 +81,28 @@ LayoutArgs parse_layout_args(int argc, char** argv) {
     return a;
 }
 
+// Refuses a drawing path that would replace the design being laid out or a
+// file the program reads (a later run would then fail on the picture).
+void check_drawing_path(const LayoutArgs& a) {
+    auto refuse = [&a](const std::string& what) {
+        throw AppError("The drawing cannot be written to " + a.gif + ": it is " + what +
+                       "; choose another file name");
+    };
+    if (same_file(a.gif, a.design)) refuse("the design being laid out");
+    for (const char* name : kSupportFileNames) {
+        // The name in the working directory counts even when absent: a picture
+        // written there would be read in place of the installed file.
+        if (same_file(a.gif, name) || same_file(a.gif, find_data_file(name)))
+            refuse(std::string("the support file ") + name + " that quartel reads");
+    }
+    for (const char* name : kExampleDesignNames) {
+        const std::string path = find_data_file(name);
+        if (file_exists(path) && same_file(a.gif, path)) refuse(std::string("the example design ") + name);
+    }
+}
+
 int run_layout(const LayoutArgs& a) {
+    if (a.write_gif) check_drawing_path(a);
     init_regional_settings();
     DesignState d;
     reset_design(d);
@@ -91,10 +116,11 @@ int run_layout(const LayoutArgs& a) {
 
     // A canvas picture that is there but unreadable is an error; an absent one
     // gives the built-in canvas.
+    const std::string canvas = find_data_file("quartel.dll");
     try {
-        load_canvas(d, "quartel.dll");
+        load_canvas(d, canvas);
     } catch (const AppError&) {
-        if (file_exists("quartel.dll")) throw;
+        if (file_exists(canvas)) throw;
     }
 
     check_layout_design(d);
