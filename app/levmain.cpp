@@ -24,6 +24,8 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QKeyEvent>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "app/aboutform.h"
@@ -42,6 +44,11 @@
 #include "dialogs/materialform.h"
 #include "dialogs/styleform.h"
 #include "layout/layout_run.h"
+#include "dialogs/templateform.h"
+#include "dialogs/wallsform.h"
+#include "editor/dimensions.h"
+#include "design/outline.h"
+#include "platform/dc.h"
 #include "editor/view.h"
 #include "platform/datadirs.h"
 #include "platform/error.h"
@@ -152,6 +159,29 @@ QFont pixel_font(const char* family, int pixel_height, bool bold) {
     return f;
 }
 
+// One undo step: the window as it was before and after a change. The change
+// has already happened when the step is pushed, so the first redo does nothing.
+class DesignChange : public QUndoCommand {
+public:
+    DesignChange(Tlevmain* window, const QString& text, Tlevmain::WindowSnapshot before,
+                 Tlevmain::WindowSnapshot after)
+        : QUndoCommand(text), window_(window), before_(std::move(before)), after_(std::move(after)) {}
+    void undo() override { window_->restore_window_snapshot(before_); }
+    void redo() override {
+        if (done_) {
+            done_ = false;
+            return;
+        }
+        window_->restore_window_snapshot(after_);
+    }
+
+private:
+    Tlevmain* window_;
+    Tlevmain::WindowSnapshot before_;
+    Tlevmain::WindowSnapshot after_;
+    bool done_ = true;
+};
+
 }  // namespace
 
 Tlevmain::Tlevmain(const QStringList& args, QWidget* parent) : QMainWindow(parent), args_(args) {
@@ -242,6 +272,7 @@ void Tlevmain::build_menus() {
     idm_open = add(file, "&Open...", "idm_open", &Tlevmain::idm_openClick);
     idm_save = add(file, "&Save", "idm_save", &Tlevmain::idm_saveClick);
     idm_saveas = add(file, "Save &As...", "idm_saveas", &Tlevmain::idm_saveasClick);
+    idm_template = add(file, "New from &Template...", "idm_template", &Tlevmain::idm_templateClick);
 
     QMenu* edit = menuBar()->addMenu("&Edit");
     edit->setObjectName("Edit1");
@@ -263,6 +294,17 @@ void Tlevmain::build_menus() {
     idm_pricecalc = add(edit, "&View Drawing", "idm_pricecalc", &Tlevmain::idm_pricecalcClick);
     idm_layout->setEnabled(false);
     idm_pricecalc->setEnabled(false);
+    edit->addSeparator();
+    undo_stack = new QUndoStack(this);
+    idm_undo = undo_stack->createUndoAction(this, "&Undo");
+    idm_undo->setObjectName("idm_undo");
+    idm_undo->setShortcut(QKeySequence::Undo);
+    idm_redo = undo_stack->createRedoAction(this, "&Redo");
+    idm_redo->setObjectName("idm_redo");
+    idm_redo->setShortcut(QKeySequence::Redo);
+    edit->addAction(idm_undo);
+    edit->addAction(idm_redo);
+    idm_walls = add(edit, "&Walls...", "idm_walls", &Tlevmain::idm_wallsClick);
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("Help1");
@@ -275,7 +317,12 @@ void Tlevmain::build_menus() {
     cancel_chain->setShortcut(Qt::Key_Escape);
     cancel_chain->setShortcutContext(Qt::WindowShortcut);
     addAction(cancel_chain);
-    connect(cancel_chain, &QAction::triggered, this, [this] { Application::guarded([this] { editor.cancel_chain(); }); });
+    // The first Escape drops a length being typed, the next the chain.
+    connect(cancel_chain, &QAction::triggered, this, [this] {
+        Application::guarded([this] {
+            if (!editor.cancel_typing()) record_change("Cancel chain", [this] { editor.cancel_chain(); });
+        });
+    });
     // The rest of the File menu, and the keys of the commands.
     file->addSeparator();
     recent_menu = file->addMenu("Open &Recent");
@@ -411,9 +458,10 @@ void Tlevmain::build_controls() {
     setStatusBar(statusbar);
 
     placedisplay->on_mouse_down = [this](MouseButton b, int x, int y) {
-        editor.mouse_down(b, x, y);
+        record_change("Draw", [&] { editor.mouse_down(b, x, y); });
         show_modified();
     };
+    placedisplay->on_key = [this](QKeyEvent* e) { return typed_key(e); };
     placedisplay->on_mouse_move = [this](int x, int y) {
         if (editor.mouse_move(x, y)) placedisplay->setCursor(Qt::CrossCursor);
     };
@@ -677,6 +725,7 @@ void Tlevmain::idm_newClick() {
     show_unit_marks();
     current_path_.clear();
     mark_saved({});
+    undo_stack->clear();
     if (!canvas_problem.empty()) Application::show_error(canvas_problem);
 }
 
@@ -740,18 +789,19 @@ void Tlevmain::load_design(const std::string& path) {
     memo_clear();
     flash_outline(design, *this);
     repaint_with_dimensions(design, *this);
+    undo_stack->clear();
 }
 
 // ---- Edit menu -----------------------------------------------------------
 
 void Tlevmain::English1Click() {
     UnitMarksInStep marks(*this);
-    set_units(design, *this, kEnglish);
+    record_change("Units", [this] { set_units(design, *this, kEnglish); });
 }
 
 void Tlevmain::Metric1Click() {
     UnitMarksInStep marks(*this);
-    set_units(design, *this, kMetric);
+    record_change("Units", [this] { set_units(design, *this, kMetric); });
 }
 
 void Tlevmain::show_unit_marks() {
@@ -760,21 +810,23 @@ void Tlevmain::show_unit_marks() {
 }
 
 void Tlevmain::idm_materialClick() {
-    {
+    record_change("Material", [this] {
         Tmaterialform f(design, this);
         f.exec();
-    }
+    });
     pump_messages();
     repaint_view(design, *this);
 }
 
 void Tlevmain::idm_styleClick() {
-    {
-        Tstyleform f(design, this);
-        f.exec();
-    }
-    pump_messages();
-    derive_stagger(design.style);
+    record_change("Style", [this] {
+        {
+            Tstyleform f(design, this);
+            f.exec();
+        }
+        pump_messages();
+        derive_stagger(design.style);
+    });
     pump_messages();
     repaint_view(design, *this);
 }
@@ -824,6 +876,104 @@ void Tlevmain::idm_exportpdfClick() {
 }
 
 void Tlevmain::idm_quitClick() { close(); }
+
+void Tlevmain::idm_wallsClick() {
+    if (design.edit_mode != 2 || design.drawing_active != 0 || design.segment_count < 3) {
+        set_status_text("Draw or open a room first: the wall table edits a closed outline.");
+        return;
+    }
+    record_change("Walls", [this] {
+        Twallsform f(design, this);
+        if (f.exec() != QDialog::Accepted) return;
+        enable_view_drawing(false);
+        enable_layout(true);
+        show_design_view();
+    });
+}
+
+void Tlevmain::idm_templateClick() {
+    record_change("Template", [this] {
+        Ttemplateform f(design, this);
+        if (f.exec() != QDialog::Accepted) return;
+        show_dimlabel(false);
+        editor.resume_chain({});
+        enable_view_drawing(false);
+        enable_layout(true);
+        flash_outline(design, *this);
+        show_design_view();
+    });
+}
+
+// ---- Undo and redo -------------------------------------------------------
+
+Tlevmain::WindowSnapshot Tlevmain::window_snapshot() const {
+    return WindowSnapshot{take_snapshot(design, editor.chain_end()), idm_layout->isEnabled()};
+}
+
+void Tlevmain::record_change(const QString& what, const std::function<void()>& change) {
+    WindowSnapshot before = window_snapshot();
+    change();
+    WindowSnapshot after = window_snapshot();
+    if (after.design == before.design && after.layout_enabled == before.layout_enabled) return;
+    undo_stack->push(new DesignChange(this, what, std::move(before), std::move(after)));
+}
+
+void Tlevmain::restore_window_snapshot(const WindowSnapshot& s) {
+    restore_snapshot(design, s.design);
+    editor.resume_chain(s.design.chain_end);
+    show_unit_marks();
+    enable_layout(s.layout_enabled);
+    // The picture of an earlier layout does not belong to the restored design.
+    enable_view_drawing(false);
+    show_dimlabel(design.drawing_active == 1);
+    if (design.drawing_active == 1)
+        set_dimlabel_text(drawing_size_text(design, editor.draw_start(), editor.draw_end()));
+    show_design_view();
+    show_modified();
+}
+
+void Tlevmain::show_design_view() {
+    show_grid(design, *this);
+    if (design.drawing_active == 1) {
+        // As the chain was drawn: its walls in black over the canvas, with
+        // their lengths.
+        Bitmap& panel = panel_surface();
+        {
+            Dc dc(panel);
+            dc.bit_blt(0, 0, panel.width(), panel.height(), design.layout_bitmap, scroll_x(), scroll_y());
+        }
+        // A chain starts on the empty view, whose prompt stays under it.
+        const std::int32_t walls = design.segment_count;
+        design.segment_count = 0;
+        draw_outline(design, *this);
+        design.segment_count = walls;
+        for (int i = 0; i < stored_segments(design); ++i) {
+            const OutlineSegment& g = design.segments[static_cast<std::size_t>(i)];
+            const Point b{trunc_px(g.x2), trunc_px(g.y2)};
+            draw_rubber_band(design, *this, {trunc_px(g.x1), trunc_px(g.y1)}, b, b, true);
+        }
+        draw_segment_dimensions(design, *this);
+    } else {
+        repaint_with_dimensions(design, *this);
+    }
+}
+
+bool Tlevmain::typed_key(QKeyEvent* e) {
+    const int key = e->key();
+    // The first Escape drops the typing; the next is the window's.
+    if (key == Qt::Key_Escape) return editor.cancel_typing();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!editor.typing()) return false;
+        const bool lock_45 = e->modifiers().testFlag(Qt::ShiftModifier);
+        record_change("Typed wall", [&] { editor.confirm_typed_length(lock_45); });
+        return true;
+    }
+    if (key == Qt::Key_Backspace) return editor.type_backspace();
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = e->text();
+    if (text.isEmpty() || !text.at(0).isPrint()) return false;
+    return editor.type_text(text.toStdString());
+}
 
 // ---- Help menu -----------------------------------------------------------
 

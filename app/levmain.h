@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "design/design_snapshot.h"
 #include "design/design_state.h"
 #include "editor/outline_editor.h"
 #include "commands/layout_host.h"
@@ -23,6 +24,8 @@ class QScrollBar;
 class QStatusBar;
 class QTabBar;
 class QTimer;
+class QKeyEvent;
+class QUndoStack;
 
 namespace plk {
 
@@ -101,6 +104,12 @@ public:
     QProgressBar* progress1 = nullptr;
     QTimer* Timer3 = nullptr;
     OutlineEditor editor{design, *this};
+    QAction* idm_undo = nullptr;
+    QAction* idm_redo = nullptr;
+    QAction* idm_walls = nullptr;
+    QAction* idm_template = nullptr;
+    // Every change to the design, for Edit > Undo and Redo. Opening and New clear it.
+    QUndoStack* undo_stack = nullptr;
 
     // Commands of the menus.
     void idm_newClick();
@@ -129,6 +138,28 @@ public:
     bool is_modified() const;
     // Shows the modified state in the caption.
     void show_modified();
+
+    void idm_wallsClick();
+    void idm_templateClick();
+
+    // What an undo step brings back: the design and the menu states that go
+    // with it.
+    struct WindowSnapshot {
+        DesignSnapshot design;
+        bool layout_enabled = false;
+    };
+    WindowSnapshot window_snapshot() const;
+    // Puts a snapshot back and redraws the view as it looked then.
+    void restore_window_snapshot(const WindowSnapshot& s);
+    // Runs `change`; when the design differs afterwards, the change becomes
+    // an undo step named `what`.
+    void record_change(const QString& what, const std::function<void()>& change);
+    // The view of a design that is not being laid out: the grid, the outline
+    // and its dimensions (or the chain being drawn with its wall lengths).
+    void show_design_view();
+    // Keys typed on the panel: lengths while a chain is drawn. False when the
+    // key is not for the editor.
+    bool typed_key(QKeyEvent* event);
 
     // Reads a design file into the design and refreshes the window.
     void load_design(const std::string& path);

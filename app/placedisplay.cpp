@@ -1,6 +1,7 @@
 #include "app/placedisplay.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -25,6 +26,8 @@ Placedisplay::Placedisplay(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     device_ratio = [this] { return devicePixelRatioF(); };
+    // Clicking the panel gives it the keys, for typed wall lengths.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 Bitmap& Placedisplay::surface() {
@@ -89,5 +92,14 @@ void Placedisplay::mouseMoveEvent(QMouseEvent* event) {
 
 // Releasing a button does nothing.
 void Placedisplay::mouseReleaseEvent(QMouseEvent*) {}
+
+void Placedisplay::keyPressEvent(QKeyEvent* event) {
+    bool taken = false;
+    if (on_key) Application::guarded([&] { taken = on_key(event); });
+    if (taken)
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
 
 }  // namespace plk

@@ -39,6 +39,8 @@ public:
 
     // The surface pixel under a point of the widget.
     QPoint surface_point(QPointF widget_pos) const;
+    // A key pressed on the panel; false passes it on to the window.
+    std::function<bool(QKeyEvent*)> on_key;
 
 protected:
     bool event(QEvent* event) override;
@@ -48,6 +50,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void press(QMouseEvent* event);

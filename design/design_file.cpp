@@ -1,5 +1,6 @@
 #include "design/design_file.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -44,6 +45,19 @@ double read_coordinate(const std::vector<std::string>& lines, std::size_t line_i
     return v;
 }
 
+// A coordinate in the file's number form when that reads back as the same
+// value, else in the shortest form that does (typed lengths give coordinates
+// that need more than 15 digits).
+std::string coordinate_text(double v) {
+    std::string t = format_file_number(v);
+    if (std::isfinite(v) && parse_file_number(t) != v) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        t.assign(buf, r.ptr);
+    }
+    return t;
+}
+
 AppError too_many_walls() {
     return AppError("The outline in this design has more than " + std::to_string(kMaxOutlineSegments) + " walls");
 }
@@ -65,8 +79,8 @@ std::string design_text(const DesignState& d) {
     add("[x1/y1/x2/y2]");
     for (int i = 0; i < stored_segments(d); ++i) {
         const OutlineSegment& s = d.segments[static_cast<std::size_t>(i)];
-        add(format_file_number(s.x1) + "," + format_file_number(s.y1) + "," + format_file_number(s.x2) + "," +
-            format_file_number(s.y2));
+        add(coordinate_text(s.x1) + "," + coordinate_text(s.y1) + "," + coordinate_text(s.x2) + "," +
+            coordinate_text(s.y2));
     }
     add("[ENDSEC]");
     add("[CONSUMER]");

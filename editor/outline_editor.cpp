@@ -1,8 +1,12 @@
 #include "editor/outline_editor.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "design/length_input.h"
 #include "design/outline.h"
+#include "platform/error.h"
 #include "editor/dimensions.h"
 #include "editor/view.h"
 
@@ -10,7 +14,9 @@ namespace plk {
 
 Point OutlineEditor::canvas_point(int X, int Y) const { return {X + host_.scroll_x(), Y + host_.scroll_y()}; }
 
-bool OutlineEditor::append_segment(Point s) {
+bool OutlineEditor::append_segment(Point s) { return append_wall(chain_end(), CanvasPoint{double(s.x), double(s.y)}); }
+
+bool OutlineEditor::append_wall(CanvasPoint from, CanvasPoint to) {
     // Keep room for the segment that closes the outline: a closed outline has
     // at most kMaxOutlineSegments walls.
     if (d_.segment_count < 0 || d_.segment_count >= kMaxOutlineSegments - 1) {
@@ -19,10 +25,10 @@ bool OutlineEditor::append_segment(Point s) {
     }
     OutlineSegment& seg = d_.segments[d_.segment_count];
     seg = OutlineSegment{};
-    seg.x1 = draw_start_.x;
-    seg.y1 = draw_start_.y;
-    seg.x2 = s.x;
-    seg.y2 = s.y;
+    seg.x1 = from.x;
+    seg.y1 = from.y;
+    seg.x2 = to.x;
+    seg.y2 = to.y;
     d_.segment_count += 1;
     return true;
 }
@@ -39,6 +45,7 @@ void OutlineEditor::report_full(bool full) {
 
 void OutlineEditor::finish_chain() {
     report_full(false);
+    typed_.clear();
     draw_segment_dimensions(d_, host_);
     draw_overall_dimensions(d_, host_);
     d_.outline_centre = close_outline(d_);
@@ -106,6 +113,7 @@ bool OutlineEditor::mouse_move(int X, int Y) {
         draw_rubber_band(d_, host_, draw_start_, draw_end_, s, false);
         draw_end_ = s;
         show_drawing_size(d_, host_, draw_start_, s);
+        if (typing()) host_.set_dimlabel_text(typed_);
     }
     return cross;
 }
@@ -128,6 +136,108 @@ void OutlineEditor::redraw_band() {
     // A band from the start to the start draws nothing, so this XORs in
     // exactly start..end.
     draw_rubber_band(d_, host_, draw_start_, draw_start_, draw_end_, false);
+}
+
+// ---- Typed lengths --------------------------------------------------------
+
+CanvasPoint OutlineEditor::chain_end() const {
+    // Every wall of a chain starts where the one before it ends.
+    if (d_.drawing_active == 1 && d_.segment_count > 0 && d_.segment_count <= kSegmentStorage) {
+        const OutlineSegment& s = d_.segments[static_cast<std::size_t>(d_.segment_count - 1)];
+        return {s.x2, s.y2};
+    }
+    return {double(draw_start_.x), double(draw_start_.y)};
+}
+
+void OutlineEditor::resume_chain(CanvasPoint end) {
+    typed_.clear();
+    draw_start_ = Point{trunc_px(end.x), trunc_px(end.y)};
+    draw_end_ = draw_start_;
+}
+
+bool OutlineEditor::type_text(const std::string& text) {
+    if (d_.edit_mode != 1 || d_.drawing_active != 1 || text.empty()) return false;
+    typed_ += text;
+    host_.set_dimlabel_text(typed_);
+    return true;
+}
+
+bool OutlineEditor::type_backspace() {
+    if (!typing()) return false;
+    typed_.pop_back();
+    if (typing())
+        host_.set_dimlabel_text(typed_);
+    else
+        show_drawing_size(d_, host_, draw_start_, draw_end_);
+    return true;
+}
+
+bool OutlineEditor::cancel_typing() {
+    if (!typing()) return false;
+    typed_.clear();
+    show_drawing_size(d_, host_, draw_start_, draw_end_);
+    return true;
+}
+
+bool OutlineEditor::confirm_typed_length(bool lock_45) {
+    if (!typing()) return false;
+    if (d_.edit_mode != 1 || d_.drawing_active != 1) {
+        typed_.clear();
+        return true;
+    }
+    double mm = 0;
+    try {
+        mm = parse_length(typed_, d_.unit_system == kMetric ? BareLength::Millimetre : BareLength::Inch);
+    } catch (const AppError& e) {
+        host_.set_status_text(e.what());
+        return true;
+    }
+    const double px = mm_to_pixels(d_, mm);
+    if (!(px > 0) || !std::isfinite(px)) {
+        host_.set_status_text("A wall needs a length greater than 0.");
+        return true;
+    }
+    if (draw_end_ == draw_start_) {
+        host_.set_status_text("Point the mouse the way the wall runs, then press Enter.");
+        return true;
+    }
+    if (d_.segment_count < 0 || d_.segment_count >= kMaxOutlineSegments - 1) {
+        host_.set_status_text(kOutlineFullText);
+        return true;
+    }
+    const CanvasPoint from = chain_end();
+    double angle = direction_deg({double(draw_start_.x), double(draw_start_.y)}, {double(draw_end_.x), double(draw_end_.y)});
+    // The rubber band runs between grid points while a typed wall may end
+    // between them: a band within one grid step of level or plumb is taken
+    // as level or plumb.
+    const int dx = std::abs(draw_end_.x - draw_start_.x), dy = std::abs(draw_end_.y - draw_start_.y);
+    const int g = std::max(1, d_.grid_pixels);
+    if (dy <= g && dx > dy) angle = draw_end_.x > draw_start_.x ? 0 : 180;
+    if (dx <= g && dy > dx) angle = draw_end_.y > draw_start_.y ? 90 : 270;
+    if (lock_45) angle = snap_to_45(angle);
+    const CanvasPoint to = wall_end(from, px, angle);
+    const int w = d_.grid_bitmap.width(), h = d_.grid_bitmap.height();
+    if (!(to.x >= 0 && to.y >= 0 && to.x < w && to.y < h)) {
+        host_.set_status_text("A wall of " + typed_ + " this way would end outside the drawing area.");
+        return true;
+    }
+    const Point end{trunc_px(to.x), trunc_px(to.y)};
+    draw_rubber_band(d_, host_, draw_start_, draw_end_, end, true);
+    append_wall(from, to);
+    draw_segment_dimensions(d_, host_);
+    typed_.clear();
+    draw_start_ = end;
+    draw_end_ = end;
+    show_drawing_size(d_, host_, draw_start_, draw_end_);
+
+    // Back at the start: the outline is closed.
+    const OutlineSegment& first = d_.segments[0];
+    if (d_.segment_count >= 3 && std::hypot(to.x - first.x1, to.y - first.y1) <= kSamePointTolerance) {
+        d_.drawing_active = 0;
+        host_.show_dimlabel(false);
+        finish_chain();
+    }
+    return true;
 }
 
 }  // namespace plk

@@ -1,7 +1,10 @@
 #pragma once
 // Drawing the floor outline with the mouse on the panel: the chain of
 // segments and its end. Plain C++ on DesignState and the ViewHost.
+#include <string>
+
 #include "design/design_state.h"
+#include "design/wall_edit.h"
 #include "editor/outline_draw.h"
 #include "editor/view_host.h"
 
@@ -33,6 +36,34 @@ public:
     Point draw_start() const { return draw_start_; }
     Point draw_end() const { return draw_end_; }
 
+    // Typing a wall length while a chain is drawn. The length is read in the
+    // design's unit system; Enter ends the wall being drawn at that length in
+    // the direction the rubber band points (lock_45: the nearest multiple of
+    // 45 degrees; a band within one grid step of level or plumb counts as
+    // level or plumb), and the next wall starts there. A wall that ends on the
+    // chain's start closes the outline. The live size label shows the text.
+    //
+    // Adds text to the typed length; false (nothing kept) when no chain is drawn.
+    bool type_text(const std::string& text);
+    // Removes the last typed character; false when nothing is typed.
+    bool type_backspace();
+    // Confirms the typed length; false when nothing is typed. A wrong length,
+    // a wall without direction or one that would leave the canvas puts a
+    // message in the status bar and changes nothing.
+    bool confirm_typed_length(bool lock_45);
+    // Drops the typed text; false when nothing was typed (then Escape is the
+    // window's to handle).
+    bool cancel_typing();
+    bool typing() const { return !typed_.empty(); }
+    const std::string& typed_text() const { return typed_; }
+
+    // Where the next wall of the chain starts, exactly (typed walls end
+    // between grid points).
+    CanvasPoint chain_end() const;
+    // Puts a chain back as it was (undo): drawing_active and the segments are
+    // already restored; the next wall starts at `end`. Drops any typing.
+    void resume_chain(CanvasPoint end);
+
 private:
     Point canvas_point(int X, int Y) const;
     // Appends draw_start -> s; false (with a status text) when the outline has
@@ -44,11 +75,15 @@ private:
     // Shows kOutlineFullText, or clears it when this editor showed it.
     void report_full(bool full);
 
+    // Appends the wall from..to; false (with a status text) when no room is left.
+    bool append_wall(CanvasPoint from, CanvasPoint to);
+
     DesignState& d_;
     ViewHost& host_;
     Point draw_start_{};
     Point draw_end_{};
     bool full_reported_ = false;
+    std::string typed_;
 };
 
 }  // namespace plk

@@ -29,6 +29,8 @@ TEST(LengthInput, ReadsEveryUnit) {
         {"300", BareLength::Millimetre, 300},  {"12", BareLength::Inch, 304.8},
         {"12.5", BareLength::Inch, 12.5 * 25.4},
         {"6 1/2", BareLength::Inch, 6.5 * 25.4},
+        {"3.46m", BareLength::Inch, 3460},     {"3460mm", BareLength::Inch, 3460},
+        {"346cm", BareLength::Millimetre, 3460},
     };
     for (const Row& r : rows) {
         double got = -1;

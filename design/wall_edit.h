@@ -1,0 +1,90 @@
+#pragma once
+// Walls as lengths and directions: typed lengths turned into canvas pixels,
+// the wall table's model (one wall per row, its length and its direction),
+// its edits and the checks before the edits replace the outline.
+// Plain C++ on DesignState; errors are AppError with the user's text.
+#include <string>
+#include <vector>
+
+#include "design/design_state.h"
+
+namespace plk {
+
+// A point on the design canvas, in (fractional) canvas pixels.
+struct CanvasPoint {
+    double x = 0;
+    double y = 0;
+    bool operator==(const CanvasPoint&) const = default;
+};
+
+// Millimetres to design-canvas pixels and back, by the design's own scale
+// (grid_pixels pixels for feet_per_grid feet), so a length typed in either
+// unit system lays out and prices as typed.
+double mm_to_pixels(const DesignState& d, double mm);
+double pixels_to_mm(const DesignState& d, double pixels);
+
+// The end of a wall of `length_px` pixels from `from` at `angle_deg`
+// (0 = to the right, 90 = down). Exact for the multiples of 90 degrees.
+CanvasPoint wall_end(CanvasPoint from, double length_px, double angle_deg);
+// The direction from a to b in degrees, 0 <= angle < 360 (0 for a == b).
+double direction_deg(CanvasPoint a, CanvasPoint b);
+// The direction rounded to the nearest multiple of 45 degrees.
+double snap_to_45(double angle_deg);
+
+// One row of the wall table: length in canvas pixels, direction in degrees.
+struct Wall {
+    double length = 0;
+    double angle = 0;
+    bool operator==(const Wall&) const = default;
+};
+
+// A closed outline as its start point and its walls in order.
+struct WallChain {
+    CanvasPoint start;
+    std::vector<Wall> walls;
+};
+
+// The outline's walls (every stored segment, each from its own start; the
+// chain's start is the first segment's start).
+WallChain walls_of(const DesignState& d);
+// The ends of the walls laid end to end from the start: walls.size() + 1 points.
+std::vector<CanvasPoint> chain_points(const WallChain& c);
+// How far the last wall ends from the start, in canvas pixels.
+double closing_error(const WallChain& c);
+// The closing error as a text in the design's units ("0' 0\"" when closed).
+std::string closing_error_text(const DesignState& d, const WallChain& c);
+
+// Points closer than this (canvas pixels, about a thousandth of a millimetre
+// at the usual scale) are one point: typed lengths carry rounding noise.
+constexpr double kSamePointTolerance = 1e-4;
+
+// Makes the last wall run from the end of the wall before it to the start.
+// Throws AppError with fewer than 3 walls.
+void close_with_last_wall(WallChain& c);
+// Inserts a wall after wall i by splitting wall i into two halves of its
+// direction, so the outline stays as it was until either is edited.
+void insert_wall_after(WallChain& c, std::size_t i);
+// Removes wall i; the walls after it keep their lengths and directions.
+void delete_wall(WallChain& c, std::size_t i);
+
+// The first pair of walls (i < j) that cross or touch other than at their
+// shared corner, or a wall that turns straight back over the one before it.
+// {-1, -1} when the closed outline is simple.
+struct WallPair {
+    int first = -1;
+    int second = -1;
+};
+WallPair find_self_crossing(const std::vector<CanvasPoint>& closed_points);
+
+// Checks the chain and makes it the design's outline, closed, as a finished
+// outline (edit_mode 2) with its centre. Refused with AppError, leaving the
+// design as it was, when: fewer than 3 or more than kMaxOutlineSegments
+// walls, a length that is not a positive finite number, an end beyond
+// kMaxCoordinate, a closing error beyond kSamePointTolerance, or walls that
+// cross each other.
+void apply_walls(DesignState& d, const WallChain& c);
+// The same from the corners (first not repeated): the walls run from each
+// corner to the next and from the last back to the first.
+void apply_corners(DesignState& d, std::vector<CanvasPoint> corners);
+
+}  // namespace plk

@@ -1,0 +1,246 @@
+// Exact rooms in the window: typed lengths on the panel, the wall table, the
+// template form, and undo / redo through a sequence of mixed changes.
+#include <QLineEdit>
+#include <QComboBox>
+#include <QLabel>
+#include <QTableWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUndoStack>
+
+#include "design/length_text.h"
+#include "design/wall_edit.h"
+#include "dialogs/templateform.h"
+#include "dialogs/wallsform.h"
+#include "tests/app/window_fixture.h"
+
+namespace plk {
+namespace {
+
+class RoomsTest : public WindowTest {
+protected:
+    // Runs `fill` on the modal dialog of type D once it shows, then `command`.
+    template <class D>
+    void with_dialog(const std::function<void(D&)>& fill, const std::function<void()>& command) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            fill(*dialog);
+            // A dialog the test left open would hang the test.
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog is still open: " << dialog->message->text().toStdString();
+                dialog->reject();
+            }
+        });
+        command();
+        settle();
+        EXPECT_TRUE(seen);
+    }
+    void type(const QString& text) {
+        QTest::keyClicks(w->placedisplay, text);
+        settle(1);
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(w->placedisplay, k, m);
+        settle(1);
+    }
+};
+
+TEST_F(RoomsTest, TypedRoomInTheWindow) {
+    Tlevmain& win = start();
+    win.Metric1Click();
+    click(60, 60);
+    move_to(200, 60);
+    type("3460");
+    EXPECT_EQ(win.dimlabel->text(), "3460");
+    move_to(220, 60);
+    EXPECT_EQ(win.dimlabel->text(), "3460");  // the mouse does not overwrite it
+    key(Qt::Key_Backspace);
+    type("0mm");
+    key(Qt::Key_Return);
+    ASSERT_EQ(win.design.segment_count, 1);
+    EXPECT_EQ(win.design.segments[0].x2, 60 + mm_to_pixels(win.design, 3460));
+    // The wall's dimension text (the dimension drawings' own rule) says 3.460m.
+    const OutlineSegment& s = win.design.segments[0];
+    EXPECT_EQ(format_length(win.design, pixels_to_feet(win.design, s.x2 - s.x1)), "3.460m");
+
+    // A wrong entry: a message, nothing changed.
+    move_to(win.editor.draw_start().x, 200);
+    type("3,4,5");
+    key(Qt::Key_Return);
+    EXPECT_EQ(win.design.segment_count, 1);
+    EXPECT_FALSE(win.statusbar->currentMessage().isEmpty());
+    // Escape: first the typing, then the chain.
+    QKeyEvent first(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(win.placedisplay, &first);
+    EXPECT_TRUE(first.isAccepted());
+    EXPECT_FALSE(win.editor.typing());
+    EXPECT_EQ(win.design.drawing_active, 1);
+
+    type("2m");
+    key(Qt::Key_Return);
+    EXPECT_EQ(win.design.segment_count, 2);
+    EXPECT_EQ(win.undo_stack->count(), 4);  // units, chain started, two walls
+
+    QKeyEvent second(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(win.placedisplay, &second);
+    EXPECT_EQ(win.design.drawing_active, 0);
+    EXPECT_EQ(win.design.segment_count, 0);
+    win.undo_stack->undo();  // the cancelled chain comes back
+    EXPECT_EQ(win.design.drawing_active, 1);
+    EXPECT_EQ(win.design.segment_count, 2);
+}
+
+TEST_F(RoomsTest, WallTableAndTemplateForm) {
+    Tlevmain& win = start();
+    // The wall table needs a closed outline.
+    win.idm_wallsClick();
+    EXPECT_FALSE(win.statusbar->currentMessage().isEmpty());
+
+    with_dialog<Ttemplateform>(
+        [](Ttemplateform& f) {
+            f.shapebox->setCurrentIndex(1);  // L
+            f.sides[0]->setText("20'");
+            f.sides[1]->setText("12'");
+            f.sides[2]->setText("30'");  // wider than the room: refused in the form
+            f.accept();
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_NE(f.message->text().indexOf("smaller"), -1);
+            f.sides[2]->setText("8'");
+            f.sides[3]->setText("60");  // inches
+            f.accept();
+        },
+        [&] { win.idm_templateClick(); });
+    ASSERT_EQ(win.design.segment_count, 6);
+    EXPECT_TRUE(win.idm_layout->isEnabled());
+    EXPECT_NEAR(pixels_to_mm(win.design, win.design.segments[1].x1 - 120), 12 * 304.8, 1e-9);
+
+    // An edit that makes the outline cross itself is refused in the table.
+    with_dialog<Twallsform>(
+        [](Twallsform& f) {
+            ASSERT_EQ(f.table->rowCount(), 6);
+            f.table->item(0, 1)->setText("180");  // the first wall turned back to the left
+            settle();
+            f.CloseClick();
+            f.accept();
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_NE(f.message->text().indexOf("cross"), -1);
+            f.reject();
+        },
+        [&] { win.idm_wallsClick(); });
+    EXPECT_NEAR(pixels_to_mm(win.design, win.design.segments[1].y2 - 90), 60 * 25.4, 1e-9);
+    EXPECT_EQ(win.undo_stack->count(), 1);
+
+    with_dialog<Twallsform>(
+        [](Twallsform& f) {
+            f.table->setCurrentCell(0, 0);
+            f.InsertClick();  // splits the first wall: still closed
+            EXPECT_EQ(f.table->rowCount(), 7);
+            EXPECT_EQ(f.closing->text(), "Closing error: 0' 0\"");
+            f.table->setCurrentCell(1, 0);
+            f.DeleteClick();  // half of the first wall gone
+            EXPECT_EQ(f.table->rowCount(), 6);
+            EXPECT_EQ(f.closing->text(), "Closing error: 6' 0\"");
+            f.CloseClick();
+            EXPECT_EQ(f.closing->text(), "Closing error: 0' 0\"");
+            f.accept();
+        },
+        [&] { win.idm_wallsClick(); });
+    EXPECT_EQ(win.design.segment_count, 6);
+    EXPECT_EQ(win.undo_stack->count(), 2);
+}
+
+// The window as one undo step leaves it.
+struct Seen {
+    Tlevmain::WindowSnapshot state;
+    std::vector<std::uint8_t> pixels;
+    bool english = false;
+    bool view_drawing = false;
+    bool dimlabel = false;
+};
+
+TEST_F(RoomsTest, UndoAndRedoTenMixedChanges) {
+    Tlevmain& win = start();
+    auto seen = [&] {
+        settle();
+        return Seen{win.window_snapshot(), panel().bits(), win.English1->isChecked(), win.idm_pricecalc->isEnabled(),
+                    win.dimlabel->isVisible()};
+    };
+    std::vector<Seen> at{seen()};
+    const std::vector<std::function<void()>> changes = {
+        [&] { click(30, 30); },   // 1 a chain started
+        [&] { click(240, 30); },  // 2 a wall added
+        [&] {                     // 3 a typed wall
+            move_to(240, 200);
+            type("1.5m");
+            key(Qt::Key_Return);
+        },
+        [&] { click(30, win.editor.draw_start().y, Qt::RightButton); },  // 4 the chain closed
+        [&] { win.Metric1Click(); },                                      // 5 units
+        [&] {  // 6 a wall-table change
+            with_dialog<Twallsform>(
+                [](Twallsform& f) {
+                    f.table->item(0, 0)->setText("3460mm");
+                    settle();
+                    f.CloseClick();
+                    f.accept();
+                },
+                [&] { win.idm_wallsClick(); });
+        },
+        [&] {  // 7 the material (as its dialog's OK stores it)
+            win.record_change("Material", [&] { win.design.material.price_per_carton = 31.5; });
+            win.show_design_view();
+        },
+        [&] {  // 8 the style
+            win.record_change("Style", [&] {
+                win.design.style.stagger_style = 2;
+                derive_stagger(win.design.style);
+            });
+            win.show_design_view();
+        },
+        [&] {  // 9 a template in place of the room
+            with_dialog<Ttemplateform>([](Ttemplateform& f) { f.accept(); }, [&] { win.idm_templateClick(); });
+        },
+        [&] { win.English1Click(); },  // 10 units
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        at.push_back(seen());
+        EXPECT_EQ(win.undo_stack->count(), static_cast<int>(i + 1)) << "change " << i + 1;
+    }
+    ASSERT_EQ(win.undo_stack->count(), 10);
+    for (std::size_t i = 1; i < at.size(); ++i) ASSERT_FALSE(at[i].state.design == at[i - 1].state.design) << i;
+
+    auto expect_as = [&](const Seen& now, const Seen& then, const std::string& where) {
+        EXPECT_TRUE(now.state.design == then.state.design) << where;
+        EXPECT_EQ(now.state.layout_enabled, then.state.layout_enabled) << where;
+        EXPECT_EQ(now.english, then.english) << where;
+        EXPECT_EQ(now.view_drawing, then.view_drawing) << where;
+        EXPECT_EQ(now.dimlabel, then.dimlabel) << where;
+        EXPECT_TRUE(now.pixels == then.pixels) << where << ": the panel differs";
+    };
+    for (int i = 10; i > 0; --i) {
+        win.idm_undo->trigger();
+        expect_as(seen(), at[static_cast<std::size_t>(i - 1)], "undo to " + std::to_string(i - 1));
+    }
+    EXPECT_FALSE(win.idm_undo->isEnabled());
+    for (int i = 1; i <= 10; ++i) {
+        win.idm_redo->trigger();
+        expect_as(seen(), at[static_cast<std::size_t>(i)], "redo to " + std::to_string(i));
+    }
+    EXPECT_FALSE(win.idm_redo->isEnabled());
+
+    // New clears the history; so does opening a design.
+    win.idm_newClick();
+    EXPECT_EQ(win.undo_stack->count(), 0);
+    win.Metric1Click();
+    EXPECT_EQ(win.undo_stack->count(), 1);
+    write_file("room.pk1", kRectangleDesign);
+    win.load_design("room.pk1");
+    EXPECT_EQ(win.undo_stack->count(), 0);
+}
+
+}  // namespace
+}  // namespace plk
