@@ -1,5 +1,8 @@
 #include "design/installer_settings.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace plk {
 
 std::optional<double>& InstallerSettings::length(RuleLength which) {
@@ -53,6 +56,34 @@ std::int32_t direction_from_word(const std::string& word) {
     if (word == "y") return kRowsAlongY;
     if (word == "auto") return kRowsAuto;
     return -1;
+}
+
+std::string rule_length_text(double mm, int unit_system) {
+    char buf[64];
+    if (!std::isfinite(mm)) return "?";
+    if (unit_system == 2) {
+        const double r = std::round(mm * 10) / 10;
+        if (r == std::floor(r)) std::snprintf(buf, sizeof buf, "%.0f mm", r);
+        else std::snprintf(buf, sizeof buf, "%.1f mm", r);
+        return buf;
+    }
+    const double sixteenths = mm / 25.4 * 16;
+    const double whole16 = std::round(sixteenths);
+    if (std::fabs(sixteenths - whole16) > 1e-6 || std::fabs(whole16) > 1e9) {
+        std::snprintf(buf, sizeof buf, "%.3g\"", mm / 25.4);
+        return buf;
+    }
+    long long n = static_cast<long long>(whole16);
+    const long long inches = n / 16;
+    long long num = n % 16, den = 16;
+    while (num != 0 && num % 2 == 0) {
+        num /= 2;
+        den /= 2;
+    }
+    if (num == 0) std::snprintf(buf, sizeof buf, "%lld\"", inches);
+    else if (inches == 0) std::snprintf(buf, sizeof buf, "%lld/%lld\"", num, den);
+    else std::snprintf(buf, sizeof buf, "%lld %lld/%lld\"", inches, num, den);
+    return buf;
 }
 
 }  // namespace plk

@@ -48,4 +48,8 @@ const char* direction_word(std::int32_t direction);
 std::int32_t plan_from_word(const std::string& word);
 std::int32_t direction_from_word(const std::string& word);
 
+// A rule length for the user in the design's units: "300 mm", "12.5 mm";
+// English in inches with sixteenths ("3/8\"", "12\"", "2 1/2\"").
+std::string rule_length_text(double mm, int unit_system);
+
 }  // namespace plk
