@@ -190,22 +190,11 @@ int run_layout(const LayoutArgs& a) {
     }
 
     check_layout_design(d);
-    const plan::Rules rules = design_rules(d);
-    if (d.installer.plan == kInstallerPlan) {
-        // Everything is worked out before the first file is written.
-        const PlanSummary s = run_installer_plan(d, rules);
-        if (!a.cut_list.empty()) write_file_atomic(a.cut_list, plan::cut_list_csv(s.plan.pieces));
-        if (a.write_gif) write_gif(a.gif, s.drawing);
-        print_lines(s.lines);
-        return 0;
-    }
-
-    // The classic plan: rules that cannot be met are refused before anything
-    // is written, as for the installer plan.
-    if (d.installer.rules_set())
-        plan::check_plan_input(outline_mm(d), design_board(d), rules, design_length_format(d));
-    const LayoutSummary summary = drawlayout(d, d.layout_bitmap, {}, a.write_gif ? a.gif : std::string());
-    print_lines(summary.lines);
+    // Everything is worked out before the first file is written.
+    const ChosenPlanRun r = run_chosen_plan(d, d.layout_bitmap);
+    if (!a.cut_list.empty()) write_file_atomic(a.cut_list, plan::cut_list_csv(r.pieces));
+    if (a.write_gif) write_gif(a.gif, r.installer ? r.drawing : d.layout_bitmap);
+    print_lines(r.lines);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/design_commands.h"
+#include "commands/plan_commands.h"
 #include "editor/view.h"
 #include "helperlib/common.h"
 #include "layout/layout_run.h"
@@ -43,6 +44,7 @@ void restore_and_fill(DesignState& d, LayoutHost& host) {
 }  // namespace
 
 void idm_layout_command(DesignState& d, LayoutHost& host) {
+    if (plan_layout_command(d, host, false)) return;  // installer plan, or rules to check
     host.memo_clear();
     d.export_drawing = 0;  // no picture: an export flag left from elsewhere goes
     drawlayout(d, d.layout_bitmap, hooks_for(host), "");
@@ -51,6 +53,7 @@ void idm_layout_command(DesignState& d, LayoutHost& host) {
 }
 
 void idm_pricecalc_command(DesignState& d, LayoutHost& host) {
+    if (plan_layout_command(d, host, true)) return;
     d.export_drawing = 0;  // the picture's path is the run's argument
     host.memo_clear();
     drawlayout(d, d.layout_bitmap, hooks_for(host), kDrawingFile);

@@ -7,6 +7,7 @@
 #include "design/length_text.h"
 #include "design/outline.h"
 #include "helperlib/common.h"
+#include "layout/classic_cut_list.h"
 #include "layout/texture_fill.h"
 #include "platform/dc.h"
 #include "platform/error.h"
@@ -232,6 +233,48 @@ PlanSummary run_installer_plan(DesignState& d, const plan::Rules& rules, const L
     call(hooks.show_memo, true);
     call(hooks.pump_messages);
     d.edit_mode = 2;
+    return out;
+}
+
+ChosenPlanRun run_chosen_plan(DesignState& d, Bitmap& classic_canvas, const LayoutRunHooks& hooks) {
+    ChosenPlanRun out;
+    const plan::Rules rules = design_rules(d);
+    if (d.installer.plan == kInstallerPlan) {
+        PlanSummary s = run_installer_plan(d, rules, hooks);
+        out.ran = s.ran;
+        out.installer = true;
+        out.lines = std::move(s.lines);
+        out.pieces = s.plan.pieces;
+        out.plan = std::move(s.plan);
+        out.drawing = std::move(s.drawing);
+        return out;
+    }
+    const bool checked = d.installer.rules_set() && d.segment_count >= 1;
+    const plan::Board board = design_board(d);
+    const plan::LengthFormat fmt = design_length_format(d);
+    if (checked) {
+        check_layout_design(d);
+        plan::check_plan_input(outline_mm(d), board, rules, fmt);
+    }
+    std::vector<WalkPiece> log;
+    LayoutRunHooks h = hooks;
+    h.piece_log = &log;
+    const LayoutSummary s = drawlayout(d, classic_canvas, h, "");
+    out.ran = s.ran;
+    out.lines = s.lines;
+    if (!s.ran) return out;
+    out.pieces = classic_pieces(d, s, log);
+    if (checked) {
+        // The classic plan has no gap and no spare; only the other rules are checked.
+        const plan::Board walk_board{board.length, board.width, d.style.kerf ? 0.0125 * kMmPerFoot : 0};
+        auto add_line = [&](const std::string& line) {
+            out.lines.push_back(line);
+            call(hooks.memo_add, line);
+        };
+        add_line("Classic plan: " + std::to_string(s.boards) + " boards, checked against " +
+                 rules_phrase(rules, walk_board, fmt));
+        for (const std::string& w : classic_warnings(out.pieces, rules, fmt)) add_line("Warning: " + w);
+    }
     return out;
 }
 

@@ -62,4 +62,23 @@ void draw_plan(const DesignState& d, const std::vector<plan::Piece>& pieces, con
 void fill_plan_boards(DesignState& d, const plan::PlanResult& plan, const std::string& sheet_path = "lcolours.qvp",
                       const std::string& tile_path = "lcolorT.qvp");
 
+// One run of the design's chosen plan (installer or classic).
+struct ChosenPlanRun {
+    bool ran = false;
+    bool installer = false;
+    // The five summary lines; then, for the installer plan or when rules are
+    // set, the plan line and the warnings.
+    std::vector<std::string> lines;
+    std::vector<plan::Piece> pieces;  // the cut list
+    plan::PlanResult plan;            // the installer plan (empty for the classic)
+    Bitmap drawing;                   // the installer drawing; the classic one is on the canvas given
+};
+
+// Runs the chosen plan with the design's rules. The classic plan draws on
+// `classic_canvas` as the classic run does and, when rules are set, has them
+// checked first (rules that cannot be met are refused before anything is
+// drawn) and adds its plan line and warnings. Lines go to hooks.memo_add too.
+// Writes no file. Throws AppError.
+ChosenPlanRun run_chosen_plan(DesignState& d, Bitmap& classic_canvas, const LayoutRunHooks& hooks = {});
+
 }  // namespace plk
