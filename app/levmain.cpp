@@ -27,10 +27,12 @@
 #include "app/release.h"
 #include "commands/design_commands.h"
 #include "commands/layout_commands.h"
+#include "commands/plan_commands.h"
 #include "commands/wait_cursor.h"
 #include "design/design_canvas.h"
 #include "design/design_file.h"
 #include "dialogs/materialform.h"
+#include "dialogs/installer_rules_form.h"
 #include "dialogs/styleform.h"
 #include "editor/view.h"
 #include "platform/error.h"
@@ -173,6 +175,7 @@ void Tlevmain::build_menus() {
     idm_open = add(file, "&Open...", "idm_open", &Tlevmain::idm_openClick);
     idm_save = add(file, "&Save", "idm_save", &Tlevmain::idm_saveClick);
     idm_saveas = add(file, "Save &As...", "idm_saveas", &Tlevmain::idm_saveasClick);
+    idm_cutlist = add(file, "Export &Cut List...", "idm_cutlist", &Tlevmain::idm_cutlistClick);
 
     QMenu* edit = menuBar()->addMenu("&Edit");
     edit->setObjectName("Edit1");
@@ -190,6 +193,7 @@ void Tlevmain::build_menus() {
     blah->setObjectName("blah");
     idm_material = add(edit, "&Material", "idm_material", &Tlevmain::idm_materialClick);
     idm_style = add(edit, "&Style", "idm_style", &Tlevmain::idm_styleClick);
+    idm_rules = add(edit, "Installer &Rules...", "idm_rules", &Tlevmain::idm_rulesClick);
     idm_layout = add(edit, "&Layout", "idm_layout", &Tlevmain::idm_layoutClick);
     idm_pricecalc = add(edit, "&View Drawing", "idm_pricecalc", &Tlevmain::idm_pricecalcClick);
     idm_layout->setEnabled(false);
@@ -557,6 +561,19 @@ void Tlevmain::idm_styleClick() {
     derive_stagger(design.style);
     pump_messages();
     repaint_view(design, *this);
+}
+
+void Tlevmain::idm_rulesClick() {
+    TinstallerRulesForm f(design, this);
+    f.exec();
+}
+
+void Tlevmain::idm_cutlistClick() {
+    if (design.segment_count < 1) return;
+    const QString path = choose_save_file(this, {"Export Cut List", "Cut List|*.CSV", "CSV", "cutlist.csv"});
+    if (path.isEmpty()) return;
+    WaitCursor wait(*this);
+    export_cut_list(design, path.toStdString());
 }
 
 void Tlevmain::idm_layoutClick() { idm_layout_command(design, *this); }

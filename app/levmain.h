@@ -68,6 +68,8 @@ public:
     QAction* idm_style = nullptr;
     QAction* idm_layout = nullptr;
     QAction* idm_pricecalc = nullptr;
+    QAction* idm_rules = nullptr;    // Edit > Installer Rules...
+    QAction* idm_cutlist = nullptr;  // File > Export Cut List...
     QAction* idm_help = nullptr;
     QAction* idm_about = nullptr;
     QFrame* Panel6 = nullptr;
@@ -96,6 +98,8 @@ public:
     void idm_layoutClick();
     void idm_pricecalcClick();
     void idm_helpClick();
+    void idm_rulesClick();    // Edit > Installer Rules...
+    void idm_cutlistClick();  // File > Export Cut List...
     void idm_aboutClick();
 
     // Reads a design file into the design and refreshes the window.
