@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/help.h"
+#include "platform/datadirs.h"
 
 namespace plk {
 
@@ -48,7 +49,7 @@ Taboutform::Taboutform(QWidget* owner, std::function<bool(const std::string&)> o
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
     Image1->setGeometry(206, 110, 147, 77);
-    Image1->setPixmap(QPixmap("logo.bmp"));
+    Image1->setPixmap(QPixmap(QString::fromStdString(find_data_file("logo.bmp"))));
     Image1->setAttribute(Qt::WA_TranslucentBackground);
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->setMouseTracking(true);

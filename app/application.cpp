@@ -15,7 +15,10 @@ std::function<void(const std::string&)>& message_hook() {
 }
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // Desktops match the window to its launcher and icon by this name.
+    setDesktopFileName(QStringLiteral("io.github.plankora.Plankora"));
+}
 
 void Application::set_message_hook(std::function<void(const std::string&)> hook) {
     message_hook() = std::move(hook);

@@ -16,6 +16,7 @@
 #include "layout/layout_run.h"
 #include "layout/plan_run.h"
 #include "plan/cut_list.h"
+#include "platform/datadirs.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/gif.h"
@@ -40,9 +41,12 @@ const char* const kUsage =
     "                     boards, writes the numbered drawing to \"fdraw.gif\" in the\n"
     "                     working directory and prints the five summary lines (area,\n"
     "                     boards and cartons, subtotal, tax, total). The canvas size\n"
-    "                     comes from \"quartel.dll\" in the working directory (a\n"
-    "                     built-in 2400 x 1700 canvas when that file is absent).\n"
-    "  --gif PATH         writes the drawing to PATH instead of \"fdraw.gif\"\n"
+    "                     comes from \"quartel.dll\" in the working directory or,\n"
+    "                     when it is not there, in ~/.local/share/plankora or the\n"
+    "                     installed share/plankora (a built-in 2400 x 1700 canvas\n"
+    "                     when there is none).\n"
+    "  --gif PATH         writes the drawing to PATH instead of \"fdraw.gif\" (not\n"
+    "                     over the design or a file quartel reads)\n"
     "  --no-gif           writes no drawing\n"
     "  --no-kerf          lays out without the saw-cut allowance\n"
     "  --plan P           classic (the board walk) or installer (rows under the\n"
@@ -168,7 +172,34 @@ void print_lines(const std::vector<std::string>& lines) {
     std::fflush(stdout);
 }
 
+// Refuses an output path (the drawing's or the cut list's) that would replace
+// the design being laid out or a file the program reads (a later run would
+// then fail on it).
+void check_output_path(const std::string& path, const std::string& design, const char* output) {
+    auto refuse = [&](const std::string& what) {
+        throw AppError(std::string("The ") + output + " cannot be written to " + path + ": it is " + what +
+                       "; choose another file name");
+    };
+    if (same_file(path, design)) refuse("the design being laid out");
+    for (const char* name : kSupportFileNames) {
+        // The name in the working directory counts even when absent: a picture
+        // written there would be read in place of the installed file.
+        if (same_file(path, name) || same_file(path, find_data_file(name)))
+            refuse(std::string("the support file ") + name + " that quartel reads");
+    }
+    for (const char* name : kExampleDesignNames) {
+        const std::string found = find_data_file(name);
+        if (file_exists(found) && same_file(path, found)) refuse(std::string("the example design ") + name);
+    }
+}
+
 int run_layout(const LayoutArgs& a) {
+    if (a.write_gif) check_output_path(a.gif, a.design, "drawing");
+    if (!a.cut_list.empty()) {
+        check_output_path(a.cut_list, a.design, "cut list");
+        if (a.write_gif && same_file(a.cut_list, a.gif))
+            throw AppError("The cut list and the drawing cannot both be written to " + a.cut_list);
+    }
     init_regional_settings();
     DesignState d;
     reset_design(d);
@@ -183,10 +214,11 @@ int run_layout(const LayoutArgs& a) {
 
     // A canvas picture that is there but unreadable is an error; an absent one
     // gives the built-in canvas.
+    const std::string canvas = find_data_file("quartel.dll");
     try {
-        load_canvas(d, "quartel.dll");
+        load_canvas(d, canvas);
     } catch (const AppError&) {
-        if (file_exists("quartel.dll")) throw;
+        if (file_exists(canvas)) throw;
     }
 
     check_layout_design(d);

@@ -24,8 +24,4 @@ std::string help_page_for(const std::string& file_name) {
     return page;
 }
 
-std::string help_page_path(const std::string& program_dir, const std::string& page) {
-    return program_dir + "help/" + page;
-}
-
 }  // namespace plk

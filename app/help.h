@@ -13,7 +13,6 @@ inline constexpr const char* kLogoPrompt = "Visit us at https://www.plankora.exa
 // whose tag ("#example1".."#example3") the lower-cased name contains; when
 // several match, the last one wins.
 std::string help_page_for(const std::string& file_name);
-// program_dir + "help/" + page.
-std::string help_page_path(const std::string& program_dir, const std::string& page);
+// The page's file is found by find_help_page (platform/datadirs.h).
 
 }  // namespace plk

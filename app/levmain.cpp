@@ -35,6 +35,7 @@
 #include "dialogs/installer_rules_form.h"
 #include "dialogs/styleform.h"
 #include "editor/view.h"
+#include "platform/datadirs.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/shell.h"
@@ -138,7 +139,7 @@ Tlevmain::Tlevmain(const QStringList& args, QWidget* parent) : QMainWindow(paren
     // The canvas is at least as large as the screen, so no panel is larger
     // and the scroll ranges never go negative.
     try {
-        load_canvas(design, "quartel.dll", screen_area.width(), screen_area.height());
+        load_canvas(design, find_data_file("quartel.dll"), screen_area.width(), screen_area.height());
     } catch (const AppError& e) {
         canvas_error_ = e.what();  // reported once the window shows
     }
@@ -221,7 +222,7 @@ void Tlevmain::build_controls() {
     Image2 = new QLabel(Panel6);
     Image2->setObjectName("Image2");
     Image2->setGeometry(0, 30, kLogoWidth, kLogoHeight);
-    Image2->setPixmap(QPixmap("logo.bmp"));
+    Image2->setPixmap(QPixmap(QString::fromStdString(find_data_file("logo.bmp"))));
     Image2->setAttribute(Qt::WA_TranslucentBackground);
     Image2->setCursor(Qt::PointingHandCursor);
     Image2->setMouseTracking(true);
@@ -377,7 +378,7 @@ void Tlevmain::FormActivate() {
     }
     if (first_activation) {
         first_activation = 0;
-        if (file_exists("newcube5.bmp")) copy_file_over("defcube5.pic", "newcube5.bmp");
+        if (file_exists("newcube5.bmp")) copy_file_over(find_data_file("defcube5.pic"), "newcube5.bmp");
     }
     if (!canvas_error_.empty()) {
         // Reported once the window shows; the program draws on a default canvas.
@@ -583,7 +584,7 @@ void Tlevmain::idm_pricecalcClick() { idm_pricecalc_command(design, *this); }
 // ---- Help menu -----------------------------------------------------------
 
 void Tlevmain::open_help_page(const std::string& page) {
-    const std::string path = help_page_path(design.program_dir, page);
+    const std::string path = find_help_page(page);
     open_document(path);  // the result is not examined
     statusbar->showMessage(QString::fromStdString(path));
 }

@@ -7,6 +7,7 @@
 #include "design/design_file.h"
 #include "design/outline.h"
 #include "editor/view.h"
+#include "platform/datadirs.h"
 #include "platform/error.h"
 #include "platform/files.h"
 
@@ -29,7 +30,7 @@ void new_design(DesignState& d, int min_width, int min_height) {
     d.file_name.clear();
     std::string problem;
     try {
-        reload_grid_bitmap(d, "quartel.dll", min_width, min_height);
+        reload_grid_bitmap(d, find_data_file("quartel.dll"), min_width, min_height);
     } catch (const AppError& e) {
         problem = e.what();
     }

@@ -9,6 +9,7 @@
 #include "helperlib/common.h"
 #include "layout/layout_run.h"
 #include "layout/texture_fill.h"
+#include "platform/datadirs.h"
 
 namespace plk {
 
@@ -36,7 +37,7 @@ void restore_and_fill(DesignState& d, LayoutHost& host) {
     host.show_dimlabel(false);
     repaint_view(d, host);
     host.pump_messages();
-    fillboards(d);
+    fillboards(d, find_data_file("lcolours.qvp"), find_data_file("lcolorT.qvp"));
     host.pump_messages();
     redraw_with_dimensions(d, host);
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "dialogs/dialog_widgets.h"
+#include "platform/datadirs.h"
 #include "platform/error.h"
 #include "platform/numfmt.h"
 
@@ -113,7 +114,7 @@ Tmaterialform::Tmaterialform(plk::DesignState& design, QWidget* owner)
     const int sheet_w = plk::kSampleSheetWidth;
     const int sheet_h = plk::kSampleSheetHeight;
     cimage = new plk::PictureBox(
-        plk::sample_sheet_picture("lcolours.qvp", sheet_w, sheet_h, kCellWidth, kCellHeight),
+        plk::sample_sheet_picture(plk::find_data_file("lcolours.qvp"), sheet_w, sheet_h, kCellWidth, kCellHeight),
         this);
     cimage->setObjectName(QStringLiteral("cimage"));
     cimage->setGeometry(378, 18, sheet_w, sheet_h);

@@ -18,6 +18,12 @@ struct DataDirsInputs {
     std::string exe_path;       // the running program's file; empty when unknown
 };
 
+// The support files the program reads, by their names in the working directory.
+inline constexpr const char* kSupportFileNames[] = {"quartel.dll", "lcolours.qvp", "lcolorT.qvp", "defcube5.pic",
+                                                    "logo.bmp"};
+// The example designs installed with the program.
+inline constexpr const char* kExampleDesignNames[] = {"#example1.pk1", "#example2.pk1", "#example3.pk1"};
+
 // The inputs of this process: the environment and /proc/self/exe.
 DataDirsInputs current_data_dirs_inputs();
 

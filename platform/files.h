@@ -21,5 +21,10 @@ void write_file_atomic(const std::string& path, const std::string& text);
 std::string program_directory();
 // The last path component ("/a/b/c.pk1" -> "c.pk1"; also splits on '\\').
 std::string file_name_part(const std::string& path);
+// True when both paths name the same file: the same device and inode when
+// both exist (so links and other spellings count), else the same absolute
+// path once "." and ".." and the symbolic links of existing folders are
+// resolved (for a file that is yet to be written).
+bool same_file(const std::string& a, const std::string& b);
 
 }  // namespace plk

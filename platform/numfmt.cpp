@@ -117,23 +117,18 @@ void ensure_loaded() {
     if (!settings_loaded()) init_regional_settings();
 }
 
-// A finite, non-negative value rounded to 15 significant digits: the digits
-// (no leading zeros, trailing zeros removed, "0" for zero) and the decimal
-// exponent of the first digit (value = d.ddd x 10^exp10).
+// A finite, non-negative value as decimal digits, normally rounded to 15
+// significant digits: the digits (no leading zeros, trailing zeros removed,
+// "0" for zero) and the decimal exponent of the first digit (value = d.ddd x
+// 10^exp10).
 struct Decimal15 {
     std::string digits;
     int exp10 = 0;
 };
 
-Decimal15 to_decimal15(double abs_value) {
+// The digits and exponent of to_chars' scientific text ("d.ddde+XX").
+Decimal15 decimal_from_scientific(std::string_view text) {
     Decimal15 d;
-    if (abs_value == 0) {
-        d.digits = "0";
-        return d;
-    }
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, abs_value, std::chars_format::scientific, 14);
-    std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
     std::size_t e = text.find('e');
     for (std::size_t i = 0; i < e; ++i) {
         if (text[i] != '.') d.digits += text[i];
@@ -143,6 +138,21 @@ Decimal15 to_decimal15(double abs_value) {
     std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), d.exp10);
     while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
     return d;
+}
+
+Decimal15 to_decimal15(double abs_value) {
+    if (abs_value == 0) return Decimal15{"0", 0};
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, abs_value, std::chars_format::scientific, 14);
+    return decimal_from_scientific(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+}
+
+// The shortest digits that read back to exactly this finite, non-zero,
+// non-negative value (at most 17 significant digits).
+Decimal15 to_shortest_decimal(double abs_value) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, abs_value, std::chars_format::scientific);
+    return decimal_from_scientific(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
 }
 
 // The fixed-point text of a finite non-negative value with `decimals`
@@ -199,12 +209,10 @@ std::string non_finite_text(double value) {
     return value < 0 ? "-INF" : "INF";
 }
 
-// General form with the given decimal separator (see format_file_number).
-std::string general_text(double value, char sep) {
-    if (!std::isfinite(value)) return non_finite_text(value);
-    if (value == 0) return "0";  // also -0
-    Decimal15 d = to_decimal15(std::fabs(value));
-    std::string out = value < 0 ? "-" : "";
+// General form of a finite non-zero value from its decimal digits: plain
+// below 15 integer digits and from 0.00001 on, else scientific with 'E'.
+std::string general_from_decimal(bool negative, const Decimal15& d, char sep) {
+    std::string out = negative ? "-" : "";
     const std::string& g = d.digits;
     if (d.exp10 < -5 || d.exp10 >= 15) {
         out += g[0];
@@ -231,6 +239,14 @@ std::string general_text(double value, char sep) {
         out += g;
     }
     return out;
+}
+
+// General form with the given decimal separator, rounded to 15 significant
+// digits (see format_file_number).
+std::string general_text(double value, char sep) {
+    if (!std::isfinite(value)) return non_finite_text(value);
+    if (value == 0) return "0";  // also -0
+    return general_from_decimal(value < 0, to_decimal15(std::fabs(value)), sep);
 }
 
 // Skips an optional leading '+' or '-' at s[i]; true for '-'.
@@ -438,7 +454,16 @@ int parse_int(const std::string& text) {
     return static_cast<int>(v);
 }
 
-std::string format_file_number(double value) { return general_text(value, '.'); }
+std::string format_file_number(double value) {
+    std::string text = general_text(value, '.');
+    if (!std::isfinite(value) || value == 0) return text;
+    // Rounding to 15 digits can carry a value past the largest double (or, in
+    // principle, to zero); the reader refuses the first and loses the second,
+    // so such a value is written with the shortest digits that read back.
+    double back = 0;
+    if (parse_decimal(text, '.', &back) && back != 0 && (back < 0) == (value < 0)) return text;
+    return general_from_decimal(value < 0, to_shortest_decimal(std::fabs(value)), '.');
+}
 
 double parse_file_number(const std::string& text) {
     double v = 0;

@@ -35,6 +35,10 @@ int parse_int(const std::string& text);
 
 // Design-file number form: general form, at most 15 significant digits, '.',
 // scientific form ("1E-6", "1.5E20") below 0.00001 or beyond 15 integer digits.
+// Where the 15-digit form would not read back (a value within 15 digits of
+// the largest double rounds past it), the shortest digits that read back to
+// exactly the value are written instead ("1.7976931348623157E308"), so every
+// finite value read from a file is written in a form parse_file_number takes.
 std::string format_file_number(double value);
 // Parses a design-file number ('.' only, whatever the locale). Throws
 // AppError("'<text>' is not a valid floating point value").

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -199,6 +200,91 @@ TEST_F(Cli, CanvasSizeFromThePictureFile) {
     EXPECT_FALSE(file_exists("fdraw.gif"));
 }
 
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            ::setenv(name_, old_.c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+TEST_F(Cli, CanvasPictureFromTheUserDataDirectory) {
+    const ScopedEnv xdg("XDG_DATA_HOME", (dir_ / "xdg").string());
+    fs::create_directories("xdg/plankora");
+    write_bmp("xdg/plankora/quartel.dll", Bitmap(3000, 1800, 24));
+    Outcome o = run({"--layout", "rect_10x8.pk1"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(gif_size("fdraw.gif"), (std::pair<int, int>{3000, 1800}));
+
+    // The working directory's picture comes first.
+    write_bmp("quartel.dll", Bitmap(2500, 1750, 24));
+    o = run({"--layout", "rect_10x8.pk1"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(gif_size("fdraw.gif"), (std::pair<int, int>{2500, 1750}));
+}
+
+TEST_F(Cli, DrawingIsNotWrittenOverTheDesignOrAFileTheProgramReads) {
+    const ScopedEnv xdg("XDG_DATA_HOME", (dir_ / "xdg").string());
+    fs::create_directories("xdg/plankora");
+    fs::create_directory("sub");
+    write_file_atomic("lcolours.qvp", std::string("samples"));
+    write_file_atomic("xdg/plankora/lcolorT.qvp", std::string("tile"));
+    write_file_atomic("xdg/plankora/#example1.pk1", slurp("rect_10x8.pk1"));
+    fs::create_hard_link("rect_10x8.pk1", "linked.pk1");
+    fs::create_symlink("rect_10x8.pk1", "pointer.gif");
+    const std::string design = slurp("rect_10x8.pk1");
+    struct Case {
+        std::vector<std::string> words;
+        const char* why;
+    } cases[] = {
+        {{"--layout", "rect_10x8.pk1", "--gif", "rect_10x8.pk1"}, "the design being laid out"},
+        {{"--layout", "rect_10x8.pk1", "--gif", "./sub/../rect_10x8.pk1"}, "the design being laid out"},
+        {{"--layout", "rect_10x8.pk1", "--gif", (dir_ / "rect_10x8.pk1").string()}, "the design being laid out"},
+        {{"--layout", "rect_10x8.pk1", "--gif", "linked.pk1"}, "the design being laid out"},
+        {{"--layout", "rect_10x8.pk1", "--gif", "pointer.gif"}, "the design being laid out"},
+        {{"--layout", "linked.pk1", "--gif", "rect_10x8.pk1"}, "the design being laid out"},
+        // Absent here, but a picture written there would be read as the canvas.
+        {{"--layout", "rect_10x8.pk1", "--gif", "quartel.dll"}, "the support file quartel.dll"},
+        {{"--layout", "rect_10x8.pk1", "--gif", "sub/../quartel.dll"}, "the support file quartel.dll"},
+        {{"--layout", "rect_10x8.pk1", "--gif", "./lcolours.qvp"}, "the support file lcolours.qvp"},
+        {{"--layout", "rect_10x8.pk1", "--gif", "xdg/plankora/lcolorT.qvp"}, "the support file lcolorT.qvp"},
+        {{"--layout", "rect_10x8.pk1", "--gif", "xdg/plankora/#example1.pk1"}, "the example design #example1.pk1"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(c.words);
+        const std::string& target = c.words.back();
+        EXPECT_EQ(o.status, 1) << target;
+        EXPECT_EQ(o.out, "") << target;
+        EXPECT_NE(o.err.find("The drawing cannot be written to " + target + ": it is " + c.why), std::string::npos)
+            << o.err;
+        EXPECT_FALSE(file_exists("fdraw.gif")) << target;
+    }
+    EXPECT_EQ(slurp("rect_10x8.pk1"), design);
+    EXPECT_EQ(slurp("xdg/plankora/#example1.pk1"), design);
+    EXPECT_EQ(slurp("lcolours.qvp"), "samples");
+    EXPECT_EQ(slurp("xdg/plankora/lcolorT.qvp"), "tile");
+    EXPECT_FALSE(fs::exists("quartel.dll"));
+    EXPECT_TRUE(fs::is_symlink("pointer.gif"));
+
+    // Another design is the user's to replace.
+    const Outcome o = run({"--layout", "rect_10x8.pk1", "--gif", "l_shape.pk1"});
+    EXPECT_EQ(o.status, 0) << o.err;
+}
+
 }  // namespace
 }  // namespace plk
 
@@ -250,6 +336,8 @@ TEST_F(Cli, BadRuleFlagsReportAndWriteNothing) {
         {{"--spare", "lots"}, "--spare needs a percentage"},
         {{"--cut-list"}, "--cut-list needs a value"},
         {{"--plan", "installer", "--cut-list", "no/such/dir/c.csv"}, "Cannot create file"},
+        {{"--cut-list", "rect_10x8.pk1"}, "The cut list cannot be written to rect_10x8.pk1: it is the design"},
+        {{"--cut-list", "fdraw.gif"}, "cannot both be written to fdraw.gif"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> words = {"--layout", "rect_10x8.pk1", "--cut-list", "cut.csv"};

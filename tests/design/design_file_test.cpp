@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,6 +115,107 @@ TEST(DesignText, RoundTripKeepsWhatIsStored) {
     EXPECT_EQ(loaded.style.stagger_style, 2);
     EXPECT_EQ(loaded.style.stagger_on, 0);
     EXPECT_EQ(loaded.style.stagger_divisor, 2);
+}
+
+// A saved value must open again as the same value, or as its 15-digit form:
+// equal within that rounding, on the same side of zero, and still within the
+// coordinate limit.
+::testing::AssertionResult reads_back_as(double saved, double loaded) {
+    if (loaded == saved) return ::testing::AssertionSuccess();
+    const bool close = std::fabs(loaded - saved) <= std::fabs(saved) * 5e-15;
+    const bool same_side = (loaded < 0) == (saved < 0) && (loaded == 0) == (saved == 0);
+    if (close && same_side) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hexfloat << saved << " was read back as " << loaded;
+}
+
+TEST(DesignText, EverySavedValueOpensAgain) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+    const double edges[] = {0.0,
+                            -0.0,
+                            kMax,
+                            -kMax,
+                            std::nextafter(kMax, 0.0),
+                            1.797693134862315e308,
+                            kTiny,
+                            -kTiny,
+                            std::numeric_limits<double>::min(),
+                            std::nextafter(std::numeric_limits<double>::min(), 0.0),  // the largest denormal
+                            kMaxCoordinate,
+                            -kMaxCoordinate,
+                            std::nextafter(kMaxCoordinate, 0.0),
+                            -std::nextafter(kMaxCoordinate, 0.0),
+                            0.00001,
+                            std::nextafter(0.00001, 0.0),
+                            1e15,
+                            std::nextafter(1e15, 0.0),
+                            0.1 + 0.2};
+    std::mt19937_64 rng(20260514);
+    std::uniform_int_distribution<int> pick(0, 3);
+    // Any finite double: random bits (every exponent, denormals included), an
+    // edge value, or a decimal of up to 15 digits as a user types it.
+    auto any_value = [&]() -> double {
+        switch (pick(rng)) {
+            case 0: {
+                double v;
+                do v = std::bit_cast<double>(rng());
+                while (!std::isfinite(v));
+                return v;
+            }
+            case 1: return edges[rng() % std::size(edges)];
+            case 2: return std::nextafter(edges[rng() % std::size(edges)], rng() % 2 ? kMax : -kMax);
+            default:
+                return static_cast<double>(static_cast<std::int64_t>(rng() % 1000000000000000ULL) - 500000000000000LL) /
+                       std::pow(10.0, static_cast<double>(rng() % 20));
+        }
+    };
+    // Coordinates the reader takes: within the limit.
+    auto coordinate = [&]() {
+        double v = any_value();
+        return std::fabs(v) <= kMaxCoordinate ? v : std::fmod(v, kMaxCoordinate);
+    };
+    auto any_int = [&]() {
+        const std::int32_t ends[] = {0, 1, -1, std::numeric_limits<std::int32_t>::max(),
+                                     std::numeric_limits<std::int32_t>::min()};
+        return rng() % 2 ? ends[rng() % std::size(ends)] : static_cast<std::int32_t>(rng());
+    };
+
+    for (int round = 0; round < 3000; ++round) {
+        DesignState saved;
+        saved.feet_per_grid = any_value();
+        saved.grid_pixels = any_int();
+        saved.unit_system = any_int();
+        for (int i = 0; i < 3; ++i) add_segment(saved, coordinate(), coordinate(), coordinate(), coordinate());
+        saved.material = MaterialSpec{any_value(), any_value(), any_int(), any_value(), any_value(), any_int()};
+        saved.style.stagger_style = any_int();
+
+        const std::string text = design_text(saved);
+        DesignState loaded;
+        ASSERT_EQ(apply_text(loaded, text), "(no error)") << text;
+        ASSERT_EQ(loaded.segment_count, saved.segment_count) << text;
+        EXPECT_EQ(loaded.unit_system, saved.unit_system);
+        for (int i = 0; i < saved.segment_count; ++i) {
+            const OutlineSegment& a = saved.segments[static_cast<std::size_t>(i)];
+            const OutlineSegment& b = loaded.segments[static_cast<std::size_t>(i)];
+            EXPECT_TRUE(reads_back_as(a.x1, b.x1) && reads_back_as(a.y1, b.y1) && reads_back_as(a.x2, b.x2) &&
+                        reads_back_as(a.y2, b.y2))
+                << text;
+        }
+        const MaterialSpec& m = saved.material;
+        const MaterialSpec& n = loaded.material;
+        EXPECT_TRUE(reads_back_as(m.board_length, n.board_length) && reads_back_as(m.board_width, n.board_width) &&
+                    reads_back_as(m.price_per_carton, n.price_per_carton) &&
+                    reads_back_as(m.tax_percent, n.tax_percent))
+            << text;
+        EXPECT_EQ(n.units_per_carton, m.units_per_carton);
+        EXPECT_EQ(n.sample_index, m.sample_index);
+        EXPECT_EQ(loaded.style.stagger_style, saved.style.stagger_style);
+        // Saving what was opened writes the same file.
+        loaded.feet_per_grid = saved.feet_per_grid;  // the scale is written but not read
+        loaded.grid_pixels = saved.grid_pixels;
+        ASSERT_EQ(design_text(loaded), text);
+        if (::testing::Test::HasFailure()) break;
+    }
 }
 
 TEST(SplitDesignText, LineEnds) {

@@ -68,6 +68,35 @@ TEST(FileNumber, WrittenFormReadsBack) {
     }
 }
 
+// Rounding to 15 digits would carry these past the largest double, which the
+// reader refuses; they are written with the shortest digits that read back.
+// Everything else keeps the 15-digit form.
+TEST(FileNumber, ValuesNearTheLimitsReadBack) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {kMax, "1.7976931348623157E308"},
+        {-kMax, "-1.7976931348623157E308"},
+        {std::nextafter(kMax, 0.0), "1.7976931348623155E308"},
+        {1.797693134862315e308, "1.79769313486231E308"},  // 15 digits that fit stay as they are
+        {-1.79769313486231e308, "-1.79769313486231E308"},
+        {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
+        {-std::numeric_limits<double>::denorm_min(), "-4.94065645841247E-324"},
+        {std::numeric_limits<double>::min(), "2.2250738585072E-308"},
+        {std::nextafter(1e7, 0.0), "10000000"},  // reads back as the coordinate limit itself
+    };
+    for (const Case& c : cases) {
+        const std::string text = format_file_number(c.value);
+        EXPECT_EQ(text, c.text) << c.value;
+        EXPECT_EQ(error_text([&] { parse_file_number(text); }), "(no error)") << text;
+    }
+    EXPECT_EQ(parse_file_number(format_file_number(kMax)), kMax);
+    EXPECT_EQ(parse_file_number(format_file_number(-std::nextafter(kMax, 0.0))), -std::nextafter(kMax, 0.0));
+}
+
 TEST(FileNumber, ParsesAndRejects) {
     struct Case {
         const char* text;
