@@ -1,6 +1,8 @@
 // The command-line side of quartel: --version, --help and the headless layout.
 #include <cstdio>
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,10 +12,15 @@
 #include "commands/design_commands.h"
 #include "design/design_canvas.h"
 #include "design/design_state.h"
+#include "design/installer_settings.h"
+#include "design/length_input.h"
 #include "layout/layout_run.h"
+#include "layout/plan_run.h"
+#include "plan/cut_list.h"
 #include "platform/datadirs.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/gif.h"
 #include "platform/numfmt.h"
 
 namespace plk {
@@ -23,6 +30,9 @@ namespace {
 const char* const kUsage =
     "Usage: quartel [DESIGN.pk1]\n"
     "       quartel --layout DESIGN.pk1 [--gif PATH | --no-gif] [--no-kerf] [--pdf PATH]\n"
+    "                    [--plan classic|installer] [--gap LEN] [--min-piece LEN]\n"
+    "                    [--min-offset LEN] [--min-rip LEN] [--direction x|y|auto]\n"
+    "                    [--spare PERCENT] [--cut-list PATH]\n"
     "       quartel --help | --version\n"
     "\n"
     "Without options quartel opens its window, with the design named (if any).\n"
@@ -42,7 +52,19 @@ const char* const kUsage =
     "  --no-kerf          lays out without the saw-cut allowance\n"
     "  --pdf PATH         also writes the printable report to PATH as PDF: the\n"
     "                     drawing with a scale bar, the summary lines and the\n"
-    "                     design's name\n"
+    "                     design's name, then the cut list grouped by row\n"
+    "  --plan P           classic (the board walk) or installer (rows under the\n"
+    "                     laying rules, fewest boards); default: the design's\n"
+    "  --gap LEN          expansion gap at every wall (LEN with its unit: mm, cm,\n"
+    "                     m, in, ft, e.g. 10mm, 3/8in)\n"
+    "  --min-piece LEN    shortest piece\n"
+    "  --min-offset LEN   least distance between end joints of touching rows\n"
+    "  --min-rip LEN      narrowest first and last row\n"
+    "  --direction D      rows along x, y or auto (fewer boards)\n"
+    "  --spare PERCENT    spare boards added before the cartons are counted\n"
+    "  --cut-list PATH    writes the cut list (CSV, one line per piece) to PATH\n"
+    "                     Rules not given come from the design, else the usual\n"
+    "                     figures; with the classic plan they are only checked.\n"
     "--help               shows this text\n"
     "--version            shows the release\n"
     "\n"
@@ -55,7 +77,35 @@ struct LayoutArgs {
     bool write_gif = true;
     bool kerf = true;
     std::string pdf;  // empty: no PDF
+    // Overrides of the design's plan and rules.
+    std::optional<std::int32_t> plan;
+    std::optional<std::int32_t> direction;
+    std::optional<double> spare;
+    std::optional<double> lengths[4];  // gap, min piece, min offset, min rip (mm)
+    std::string cut_list;
 };
+
+const struct {
+    const char* flag;
+    RuleLength which;
+} kLengthFlags[] = {{"--gap", RuleLength::Gap},
+                    {"--min-piece", RuleLength::MinPiece},
+                    {"--min-offset", RuleLength::MinOffset},
+                    {"--min-rip", RuleLength::MinRip}};
+
+// A spare allowance: a plain number of percent, "%" allowed after it.
+double parse_percent(std::string text) {
+    const std::string given = text;
+    if (!text.empty() && text.back() == '%') text.pop_back();
+    double v = 0;
+    try {
+        v = parse_file_number(text);
+    } catch (const AppError&) {
+        throw AppError("--spare needs a percentage such as 5 or 5% (not '" + given + "')");
+    }
+    if (!(v >= 0 && v <= 100)) throw AppError("--spare must be between 0 and 100 percent (not '" + given + "')");
+    return v;
+}
 
 // Parses the words after --layout. Throws AppError for a bad command line.
 LayoutArgs parse_layout_args(int argc, char** argv) {
@@ -76,6 +126,32 @@ LayoutArgs parse_layout_args(int argc, char** argv) {
             a.pdf = argv[++i];
         } else if (w == "--no-kerf") {
             a.kerf = false;
+        } else if (w == "--plan" || w == "--direction" || w == "--spare" || w == "--cut-list" || w == "--gap" ||
+                   w == "--min-piece" || w == "--min-offset" || w == "--min-rip") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') throw AppError(w + " needs a value");
+            const std::string v = argv[++i];
+            if (w == "--plan") {
+                const std::int32_t p = plan_from_word(v);
+                if (p < 0) throw AppError("--plan must be classic or installer (not '" + v + "')");
+                a.plan = p;
+            } else if (w == "--direction") {
+                const std::int32_t dir = direction_from_word(v);
+                if (dir < 0) throw AppError("--direction must be x, y or auto (not '" + v + "')");
+                a.direction = dir;
+            } else if (w == "--spare") {
+                a.spare = parse_percent(v);
+            } else if (w == "--cut-list") {
+                a.cut_list = v;
+            } else {
+                for (std::size_t k = 0; k < 4; ++k) {
+                    if (w != kLengthFlags[k].flag) continue;
+                    try {
+                        a.lengths[k] = parse_length(v, BareLength::Refused);
+                    } catch (const AppError& e) {
+                        throw AppError(w + " " + v + ": " + e.what());
+                    }
+                }
+            }
         } else if (w.size() > 1 && w[0] == '-') {
             throw AppError("Unknown option " + w);
         } else if (a.design.empty()) {
@@ -93,29 +169,52 @@ LayoutArgs parse_layout_args(int argc, char** argv) {
     return a;
 }
 
-// Refuses a drawing path that would replace the design being laid out or a
-// file the program reads (a later run would then fail on the picture).
-void check_drawing_path(const LayoutArgs& a) {
-    auto refuse = [&a](const std::string& what) {
-        throw AppError("The drawing cannot be written to " + a.gif + ": it is " + what +
+// The design's plan settings with the command line's overrides.
+void apply_overrides(DesignState& d, const LayoutArgs& a) {
+    InstallerSettings& s = d.installer;
+    if (a.plan) s.plan = *a.plan;
+    if (a.direction) s.direction = *a.direction;
+    if (a.spare) s.spare_percent = *a.spare;
+    for (std::size_t k = 0; k < 4; ++k)
+        if (a.lengths[k]) s.length(kLengthFlags[k].which) = *a.lengths[k];
+}
+
+void print_lines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// Refuses an output path (the drawing's or the cut list's) that would replace
+// the design being laid out or a file the program reads (a later run would
+// then fail on it).
+void check_output_path(const std::string& path, const std::string& design, const char* output) {
+    auto refuse = [&](const std::string& what) {
+        throw AppError(std::string("The ") + output + " cannot be written to " + path + ": it is " + what +
                        "; choose another file name");
     };
-    if (same_file(a.gif, a.design)) refuse("the design being laid out");
+    if (same_file(path, design)) refuse("the design being laid out");
     for (const char* name : kSupportFileNames) {
         // The name in the working directory counts even when absent: a picture
         // written there would be read in place of the installed file.
-        if (same_file(a.gif, name) || same_file(a.gif, find_data_file(name)))
+        if (same_file(path, name) || same_file(path, find_data_file(name)))
             refuse(std::string("the support file ") + name + " that quartel reads");
     }
     for (const char* name : kExampleDesignNames) {
-        const std::string path = find_data_file(name);
-        if (file_exists(path) && same_file(a.gif, path)) refuse(std::string("the example design ") + name);
+        const std::string found = find_data_file(name);
+        if (file_exists(found) && same_file(path, found)) refuse(std::string("the example design ") + name);
     }
 }
 
 int run_layout(const LayoutArgs& a, const PdfExport& write_pdf) {
     if (!a.pdf.empty() && !write_pdf) throw AppError("--pdf needs the program built with its window");
-    if (a.write_gif) check_drawing_path(a);
+    if (a.write_gif) check_output_path(a.gif, a.design, "drawing");
+    if (!a.cut_list.empty()) {
+        check_output_path(a.cut_list, a.design, "cut list");
+        if (a.write_gif && same_file(a.cut_list, a.gif))
+            throw AppError("The cut list and the drawing cannot both be written to " + a.cut_list);
+        if (!a.pdf.empty() && same_file(a.cut_list, a.pdf))
+            throw AppError("The cut list and the PDF cannot both be written to " + a.cut_list);
+    }
     init_regional_settings();
     DesignState d;
     reset_design(d);
@@ -126,6 +225,7 @@ int run_layout(const LayoutArgs& a, const PdfExport& write_pdf) {
     // The style dialog's OK derives the stagger from the style.
     derive_stagger(d.style);
     d.style.kerf = a.kerf ? 1 : 0;
+    apply_overrides(d, a);
 
     // A canvas picture that is there but unreadable is an error; an absent one
     // gives the built-in canvas.
@@ -137,10 +237,13 @@ int run_layout(const LayoutArgs& a, const PdfExport& write_pdf) {
     }
 
     check_layout_design(d);
-    const LayoutSummary summary = drawlayout(d, d.layout_bitmap, {}, a.write_gif ? a.gif : std::string());
-    if (!a.pdf.empty()) write_pdf(a.pdf, make_layout_report(d, summary, std::move(d.layout_bitmap)));
-    for (const std::string& line : summary.lines) std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    // Everything is worked out before the first file is written.
+    ChosenPlanRun r = run_chosen_plan(d);
+    const std::vector<std::string> lines = r.lines;
+    if (!a.cut_list.empty()) write_file_atomic(a.cut_list, plan::cut_list_csv(r.pieces));
+    if (a.write_gif) write_gif(a.gif, r.drawing);
+    if (!a.pdf.empty()) write_pdf(a.pdf, make_layout_report(d, std::move(r)));
+    print_lines(lines);
     return 0;
 }
 

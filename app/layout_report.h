@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "design/design_state.h"
-#include "layout/layout_run.h"
+#include "layout/plan_run.h"
 #include "plan/installer_plan.h"
 #include "platform/bitmap.h"
 
@@ -21,8 +21,8 @@ struct LayoutReport {
     int unit_system = kEnglish;      // how lengths are written
 };
 
-// The report of a finished layout run: `drawing` is the canvas the run drew on.
-LayoutReport make_layout_report(const DesignState& d, const LayoutSummary& summary, Bitmap drawing);
+// The report of a finished run of the design's chosen plan, with its cut list.
+LayoutReport make_layout_report(const DesignState& d, ChosenPlanRun run);
 
 // The title for a design: its file name without folders, or "New design".
 std::string report_title(const std::string& file_name);

@@ -38,10 +38,12 @@
 #include "app/release.h"
 #include "commands/design_commands.h"
 #include "commands/layout_commands.h"
+#include "commands/plan_commands.h"
 #include "commands/wait_cursor.h"
 #include "design/design_canvas.h"
 #include "design/design_file.h"
 #include "dialogs/materialform.h"
+#include "dialogs/installer_rules_form.h"
 #include "dialogs/styleform.h"
 #include "layout/layout_run.h"
 #include "dialogs/templateform.h"
@@ -273,6 +275,7 @@ void Tlevmain::build_menus() {
     idm_save = add(file, "&Save", "idm_save", &Tlevmain::idm_saveClick);
     idm_saveas = add(file, "Save &As...", "idm_saveas", &Tlevmain::idm_saveasClick);
     idm_template = add(file, "New from &Template...", "idm_template", &Tlevmain::idm_templateClick);
+    idm_cutlist = add(file, "Export &Cut List...", "idm_cutlist", &Tlevmain::idm_cutlistClick);
 
     QMenu* edit = menuBar()->addMenu("&Edit");
     edit->setObjectName("Edit1");
@@ -290,6 +293,7 @@ void Tlevmain::build_menus() {
     blah->setObjectName("blah");
     idm_material = add(edit, "&Material", "idm_material", &Tlevmain::idm_materialClick);
     idm_style = add(edit, "&Style", "idm_style", &Tlevmain::idm_styleClick);
+    idm_rules = add(edit, "Installer &Rules...", "idm_rules", &Tlevmain::idm_rulesClick);
     idm_layout = add(edit, "&Layout", "idm_layout", &Tlevmain::idm_layoutClick);
     idm_pricecalc = add(edit, "&View Drawing", "idm_pricecalc", &Tlevmain::idm_pricecalcClick);
     idm_layout->setEnabled(false);
@@ -831,6 +835,24 @@ void Tlevmain::idm_styleClick() {
     repaint_view(design, *this);
 }
 
+void Tlevmain::idm_rulesClick() {
+    record_change("Installer rules", [this] {
+        TinstallerRulesForm f(design, this);
+        f.exec();
+    });
+}
+
+void Tlevmain::idm_cutlistClick() {
+    if (design.segment_count < 1) return;
+    const QString path = choose_save_file(this, {"Export Cut List", "Cut List|*.CSV", "CSV", "cutlist.csv", file_dir_});
+    if (path.isEmpty()) return;
+    if (QFileInfo::exists(path) && !confirm_replace(this, path)) return;
+    WaitCursor wait(*this);
+    export_cut_list(design, path.toStdString());
+    wait.restore();
+    set_status_text("Cut list written to " + path.toStdString());
+}
+
 void Tlevmain::idm_layoutClick() { idm_layout_command(design, *this); }
 
 void Tlevmain::idm_pricecalcClick() { idm_pricecalc_command(design, *this); }
@@ -841,15 +863,13 @@ LayoutReport Tlevmain::layout_report() {
     // A run of its own on a copy: the window's design, canvases, memo and
     // menus stay as they are.
     DesignState run = design;
-    Bitmap canvas = std::move(run.layout_bitmap);
     run.grid_bitmap = Bitmap();
-    if (canvas.empty()) canvas = Bitmap(2400, 1700, 32);
     run.export_drawing = 0;
     WaitCursor wait(*this);
-    const LayoutSummary summary = drawlayout(run, canvas, {}, "");
+    ChosenPlanRun r = run_chosen_plan(run);
     wait.restore();
-    if (!summary.ran) throw AppError("The design has no outline to lay out");
-    return make_layout_report(run, summary, std::move(canvas));
+    if (!r.ran) throw AppError("The design has no outline to lay out");
+    return make_layout_report(run, std::move(r));
 }
 
 void Tlevmain::idm_printClick() {

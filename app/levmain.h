@@ -84,6 +84,8 @@ public:
     QAction* idm_style = nullptr;
     QAction* idm_layout = nullptr;
     QAction* idm_pricecalc = nullptr;
+    QAction* idm_rules = nullptr;    // Edit > Installer Rules...
+    QAction* idm_cutlist = nullptr;  // File > Export Cut List...
     QAction* idm_help = nullptr;
     QAction* idm_about = nullptr;
     QAction* cancel_chain = nullptr;  // Escape, not in a menu
@@ -123,6 +125,8 @@ public:
     void idm_layoutClick();
     void idm_pricecalcClick();
     void idm_helpClick();
+    void idm_rulesClick();    // Edit > Installer Rules...
+    void idm_cutlistClick();  // File > Export Cut List...
     void idm_aboutClick();
     void idm_printClick();
     void idm_exportpdfClick();

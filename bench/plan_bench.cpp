@@ -3,10 +3,13 @@
 // bound and the target (bound + 2 % + 1).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "design/design_state.h"
+#include "layout/plan_run.h"
 #include "plan/installer_plan.h"
 #include "tests/plan/rooms.h"
 
@@ -67,6 +70,55 @@ void Rooms(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
+// A metric design of the room with 1285 x 192 mm boards, on a 2400 x 1700 canvas.
+plk::DesignState design_of(const std::vector<Pt>& room, std::int32_t plan) {
+    plk::DesignState d;
+    plk::reset_design(d);
+    d.unit_system = plk::kMetric;
+    d.material.board_length = 1285 / 25.4;
+    d.material.board_width = 192 / 25.4;
+    plk::derive_stagger(d.style);
+    d.layout_bitmap = plk::Bitmap(2400, 1700, 32);
+    d.installer.plan = plan;
+    d.installer.direction = plk::kRowsAuto;
+    const double px_per_mm = d.grid_pixels / d.feet_per_grid / 304.8;
+    d.segment_count = static_cast<int>(room.size());
+    for (std::size_t i = 0; i < room.size(); ++i) {
+        const Pt& a = room[i];
+        const Pt& b = room[(i + 1) % room.size()];
+        d.segments[i] = plk::OutlineSegment{30 + a.x * px_per_mm, 30 + a.y * px_per_mm, 30 + b.x * px_per_mm,
+                                            30 + b.y * px_per_mm, {0, 0, 0}};
+    }
+    return d;
+}
+
+// The whole run of a design's plan as the window and the headless command
+// make it: the plan, its drawing and summary lines (installer), or the
+// classic walk with its cut list (classic, 1/2 stagger), for comparison.
+void BM_DesignPlan(benchmark::State& state) {
+    const Room& room = all_rooms()[static_cast<std::size_t>(state.range(0))];
+    const std::int32_t plan = static_cast<std::int32_t>(state.range(1));
+    plk::DesignState d = design_of(room.outline, plan);
+    int boards = 0;
+    for (auto _ : state) {
+        const plk::ChosenPlanRun r = plk::run_chosen_plan(d);
+        boards = 0;
+        for (const plk::plan::Piece& p : r.pieces) boards = std::max(boards, p.board);
+        benchmark::DoNotOptimize(boards);
+    }
+    plk::plan::Board board;
+    state.counters["boards"] = boards;
+    state.counters["bound"] = plk::plan::area_bound(room.outline, board, 10);
+    state.SetLabel(std::string(room.name) + (plan == plk::kInstallerPlan ? " installer" : " classic"));
+}
+
+void DesignRooms(benchmark::internal::Benchmark* b) {
+    for (int i = 0; i < static_cast<int>(all_rooms().size()); ++i)
+        for (int plan : {plk::kInstallerPlan, plk::kClassicPlan}) b->Args({i, plan});
+    b->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
 BENCHMARK(BM_InstallerPlan)->Apply(Rooms);
+BENCHMARK(BM_DesignPlan)->Apply(DesignRooms);

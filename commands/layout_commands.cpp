@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/design_commands.h"
+#include "commands/plan_commands.h"
 #include "editor/view.h"
 #include "helperlib/common.h"
 #include "layout/layout_run.h"
@@ -44,6 +45,7 @@ void restore_and_fill(DesignState& d, LayoutHost& host) {
 }  // namespace
 
 void idm_layout_command(DesignState& d, LayoutHost& host) {
+    if (plan_layout_command(d, host, false)) return;  // installer plan, or rules to check
     host.memo_clear();
     d.export_drawing = 0;  // no picture: an export flag left from elsewhere goes
     const LayoutSummary s = drawlayout(d, hooks_for(host), "");
@@ -53,6 +55,7 @@ void idm_layout_command(DesignState& d, LayoutHost& host) {
 }
 
 void idm_pricecalc_command(DesignState& d, LayoutHost& host) {
+    if (plan_layout_command(d, host, true)) return;
     d.export_drawing = 0;  // the picture's path is the run's argument
     host.memo_clear();
     LayoutSummary s;

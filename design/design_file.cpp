@@ -58,6 +58,63 @@ std::string coordinate_text(double v) {
     return t;
 }
 
+// The optional section of the plan choice and laying rules.
+const char* const kInstallerTag = "[INSTALLER]";
+struct RuleKey {
+    const char* key;
+    RuleLength which;
+};
+const RuleKey kRuleKeys[] = {{"gap_mm", RuleLength::Gap},
+                             {"min_piece_mm", RuleLength::MinPiece},
+                             {"min_offset_mm", RuleLength::MinOffset},
+                             {"min_rip_mm", RuleLength::MinRip}};
+// Rule lengths beyond this (10 km) are no floor rule.
+constexpr double kMaxRuleLength = 1e7;
+
+AppError bad_installer_value(std::size_t line_index, const std::string& text) {
+    return AppError("'" + text + "' in line " + std::to_string(line_index + 1) +
+                    " of the design file is not a valid installer rule value");
+}
+
+// Reads the lines after the tag up to "[ENDSEC]" or the end: "key,value"
+// each. Keys it does not know are skipped, so a later program may add some.
+void apply_installer_section(InstallerSettings& r, const std::vector<std::string>& lines, std::size_t first) {
+    for (std::size_t i = first; i < lines.size() && lines[i] != "[ENDSEC]"; ++i) {
+        const std::string key = read_field(lines, i, 0);
+        const std::string value = read_field(lines, i, 1);
+        if (key == "plan") {
+            const std::int32_t p = plan_from_word(value);
+            if (p < 0) throw bad_installer_value(i, value);
+            r.plan = p;
+        } else if (key == "direction") {
+            const std::int32_t dir = direction_from_word(value);
+            if (dir < 0) throw bad_installer_value(i, value);
+            r.direction = dir;
+        } else if (key == "spare_percent") {
+            double v = 0;
+            try {
+                v = parse_file_number(value);
+            } catch (const AppError&) {
+                throw bad_installer_value(i, value);
+            }
+            if (!(v >= 0 && v <= 100)) throw bad_installer_value(i, value);
+            r.spare_percent = v;
+        } else {
+            for (const RuleKey& k : kRuleKeys) {
+                if (key != k.key) continue;
+                double v = 0;
+                try {
+                    v = parse_file_number(value);
+                } catch (const AppError&) {
+                    throw bad_installer_value(i, value);
+                }
+                if (!(v >= 0 && v <= kMaxRuleLength)) throw bad_installer_value(i, value);
+                r.length(k.which) = v;
+            }
+        }
+    }
+}
+
 AppError too_many_walls() {
     return AppError("The outline in this design has more than " + std::to_string(kMaxOutlineSegments) + " walls");
 }
@@ -90,6 +147,20 @@ std::string design_text(const DesignState& d) {
         format_file_number(m.tax_percent) + "," + std::to_string(m.sample_index) + "," +
         std::to_string(d.style.stagger_style));
     add("[ENDSEC]");
+    // The plan choice and rules only when they differ from a new design's,
+    // so a design without them keeps exactly the lines above.
+    const InstallerSettings& r = d.installer;
+    if (!r.is_default()) {
+        add(kInstallerTag);
+        if (r.plan != kClassicPlan) add(std::string("plan,") + plan_word(r.plan));
+        for (const RuleKey& k : kRuleKeys) {
+            const std::optional<double>& v = r.length(k.which);
+            if (v) add(std::string(k.key) + "," + format_file_number(*v));
+        }
+        if (r.direction != kRowsAlongX) add(std::string("direction,") + direction_word(r.direction));
+        if (r.spare_percent != 0) add("spare_percent," + format_file_number(r.spare_percent));
+        add("[ENDSEC]");
+    }
     return t;
 }
 
@@ -131,6 +202,8 @@ std::vector<std::string> read_design_lines(const std::string& path) {
 }
 
 void apply_design_lines(DesignState& d, const std::vector<std::string>& lines) {
+    // A design without the rules section has a new design's plan and rules.
+    d.installer = InstallerSettings{};
     // Units: the third line wherever the section tags are; its first two
     // fields (scale) are not taken over.
     if (lines.size() < 3) throw index_error(2);
@@ -179,6 +252,9 @@ void apply_design_lines(DesignState& d, const std::vector<std::string>& lines) {
         d.material.sample_index = read_integer(lines, m, 5);
         d.style.stagger_style = read_integer(lines, m, 6);
     }
+
+    k = find_line(lines, kInstallerTag);
+    if (k != kLineNotFound) apply_installer_section(d.installer, lines, static_cast<std::size_t>(k) + 1);
 }
 
 std::string get_field(const std::string& line, int k) {

@@ -13,6 +13,14 @@
 //   [CONSUMER]
 //   board_length,board_width,units_per_carton,price_per_carton,tax_percent,sample_index,stagger_style
 //   [ENDSEC]
+//   [INSTALLER]            only when the plan or rules differ from a new design's
+//   key,value              plan (classic|installer), gap_mm, min_piece_mm,
+//                          min_offset_mm, min_rip_mm, direction (x|y|auto),
+//                          spare_percent; only the keys that are set
+//   [ENDSEC]
+// A reader that does not know [INSTALLER] never looks past the [CONSUMER]
+// line, so it opens such a file with the classic plan (and drops the section
+// when it saves).
 // Numbers use '.' whatever the user's region (format_file_number /
 // parse_file_number); the integers are written plain.
 //
@@ -58,7 +66,9 @@ std::vector<std::string> read_design_lines(const std::string& path);
 // field (a decimal number truncated towards zero), the outline from two lines
 // below the first line containing "[OUTLINE]" up to a line that is exactly
 // "[ENDSEC]", the material and stagger_style from the line after the first
-// line containing "[CONSUMER]". Each value is stored as soon as it is read, so
+// line containing "[CONSUMER]", the plan and rules from the lines after the
+// first line containing "[INSTALLER]" (unknown keys skipped; the settings are
+// a new design's when there is no such line). Each value is stored as soon as it is read, so
 // after a failure the values before it stay (segments read so far are counted
 // by segment_count). The caller must have emptied the outline first.
 // Errors (AppError):
@@ -66,6 +76,7 @@ std::vector<std::string> read_design_lines(const std::string& path);
 //   "List index out of bounds (<k+1>)"              "[CONSUMER]" on the last line
 //   "'<text>' is not a valid floating point value"  a decimal field missing or bad
 //   "'<text>' is not a valid integer value"         an integer field missing or bad
+//   "'<text>' in line <n> ... is not a valid installer rule value"
 //   a line naming the limit, for a field over 254 characters, a coordinate
 //   beyond kMaxCoordinate, or an outline of more than kMaxOutlineSegments walls
 //   once closed (the design is then left with no outline).

@@ -31,7 +31,7 @@ bool DesignSnapshot::operator==(const DesignSnapshot& o) const {
     return grid_pixels == o.grid_pixels && feet_per_grid == o.feet_per_grid && unit_system == o.unit_system &&
            edit_mode == o.edit_mode && outline_centre.x == o.outline_centre.x &&
            outline_centre.y == o.outline_centre.y && same_material(material, o.material) &&
-           same_style(style, o.style) && drawing_active == o.drawing_active &&
+           same_style(style, o.style) && installer == o.installer && drawing_active == o.drawing_active &&
            (drawing_active == 0 || chain_end == o.chain_end);
 }
 
@@ -46,6 +46,7 @@ DesignSnapshot take_snapshot(const DesignState& d, CanvasPoint chain_end) {
     s.outline_centre = d.outline_centre;
     s.material = d.material;
     s.style = d.style;
+    s.installer = d.installer;
     s.drawing_active = d.drawing_active;
     s.chain_end = chain_end;
     return s;
@@ -62,6 +63,7 @@ void restore_snapshot(DesignState& d, const DesignSnapshot& s) {
     d.outline_centre = s.outline_centre;
     d.material = s.material;
     d.style = s.style;
+    d.installer = s.installer;
     d.drawing_active = s.drawing_active;
 }
 

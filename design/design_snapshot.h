@@ -1,6 +1,7 @@
 #pragma once
 // A copy of everything the user changes in a design, for undo and redo: the
 // outline (exact coordinates), its scale and units, the material, the style,
+// the plan choice and laying rules,
 // whether the outline is finished, and the chain being drawn. The canvases,
 // the file name and the program's folders are not part of it.
 //
@@ -23,6 +24,7 @@ struct DesignSnapshot {
     Point outline_centre{kNone, kNone};
     MaterialSpec material;
     LayoutStyle style;
+    InstallerSettings installer;  // plan choice and laying rules
     // A chain being drawn and where its next wall starts.
     std::int32_t drawing_active = 0;
     CanvasPoint chain_end;

@@ -13,6 +13,7 @@ void reset_design(DesignState& d) {
     d.style = LayoutStyle{};
     d.leftover_count = 0;
     d.grid_ready = 0;
+    d.installer = InstallerSettings{};
 }
 
 void derive_stagger(LayoutStyle& style) {

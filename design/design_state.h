@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "design/installer_settings.h"
 #include "platform/bitmap.h"
 #include "platform/color.h"
 
@@ -63,6 +64,7 @@ struct DesignState {
     std::array<Point, kMaxPolygonPoints> polygon_points{};
     std::int32_t export_drawing = 0;
     std::int32_t drawing_active = 0;
+    InstallerSettings installer;  // plan choice and laying rules, saved with the design
 };
 
 // Gives the design its defaults (segment records are left as they are; only

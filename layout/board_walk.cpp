@@ -197,15 +197,18 @@ void BoardWalk::full_cell(int left, int top, int right, int bottom, int& n, doub
         std::snprintf(buf, sizeof buf, "(lo)Len: %s (%s)", format_feet_inches(length).c_str(),
                       leftover_tag(i).c_str());
         text = buf;
+        if (pieces_) pieces_->push_back({left, top, right, bottom, length, 0, i, -1});
     } else {
         ++n;
         if (right - left > in_.board_px / 2) {
             std::snprintf(buf, sizeof buf, "#%d", n);
+            if (pieces_) pieces_->push_back({left, top, right, bottom, length, n, -1, -1});
         } else {
             // A starter piece of at most half a board leaves half a board
             // (also after a one-third starter).
             const int k = add_leftover(d_.material.board_length / 24 - kerf_allowance_, kRight);
             std::snprintf(buf, sizeof buf, "#%d (%s)", n, leftover_tag(k).c_str());
+            if (pieces_) pieces_->push_back({left, top, right, bottom, length, n, -1, k});
         }
         text = buf;
     }
@@ -294,14 +297,22 @@ int BoardWalk::cutpiece(int left, int top, int right, int bottom, int direction,
         if (br) bottom_hit_y = bottom;
     }
     if (cut == kNone) return kCutNoBoard;
-    if (cut <= 0) return kCutBoard;
+    if (cut <= 0) {
+        if (pieces_) pieces_->push_back({left, top, right, bottom, (right - left) / in_.scale, n + 1, -1, -1});
+        return kCutBoard;
+    }
 
     const int lx = static_cast<int>(midpoint(start, cut));
     const int ly = static_cast<int>(midpoint(top_hit_y, bottom_hit_y));
     const int piece_px = d == kRight ? cut - left : right - cut;
     const double piece = piece_px / in_.scale;
     const std::string len_text = format_length(d_, piece);
-    if (piece <= 0.075) return kCutBoard;  // counted, but too small to draw or keep
+    // The piece's rectangle: from the cell's start to the wall.
+    WalkPiece rec{std::min(start, cut), top, std::max(start, cut), bottom, piece, n + 1, -1, -1};
+    if (piece <= 0.075) {  // counted, but too small to draw or keep
+        if (pieces_) pieces_->push_back(rec);
+        return kCutBoard;
+    }
 
     char buf[300];
     int result = kCutNoBoard;
@@ -318,7 +329,13 @@ int BoardWalk::cutpiece(int left, int top, int right, int bottom, int direction,
         const int k = add_leftover(d_.material.board_length / 12 - piece - kerf_allowance_, d);
         std::snprintf(buf, sizeof buf, "#%d Len: %s (%s)", n + 1, len_text.c_str(), leftover_tag(k).c_str());
         result = kCutBoardWithOffcut;
+        rec.leaves = k;
     }
+    if (result == kCutNoBoard) {
+        rec.board = 0;
+        rec.from = i;
+    }
+    if (pieces_) pieces_->push_back(rec);
     label(lx, ly, clip255(buf));
     line(dc_, start, top_hit_y, top_hit_x, top_hit_y);
     line(dc_, start, bottom_hit_y, bottom_hit_x, bottom_hit_y);

@@ -92,6 +92,15 @@ struct LabelRecord {
     friend bool operator==(const LabelRecord&, const LabelRecord&) = default;
 };
 
+// A piece the walk laid (for the classic cut list), layout-canvas pixels.
+struct WalkPiece {
+    int left = 0, top = 0, right = 0, bottom = 0;  // the cell, cut back to the wall
+    double length = 0;   // feet, as cut
+    int board = 0;       // the new board's number, 0 when cut from a leftover
+    int from = -1;       // the leftover it is cut from, or -1
+    int leaves = -1;     // the leftover the cut leaves, or -1
+};
+
 // Where the boards go on the layout canvas (layout-canvas pixels): worked
 // out by the layout run, followed by the walk, reported in the summary.
 struct DrawingGeometry {
@@ -132,6 +141,8 @@ public:
     void use_plain_rule(bool plain) { plain_ = plain; }
     // Every label drawn is appended here when set.
     void set_label_log(std::vector<LabelRecord>* log) { log_ = log; }
+    // Every piece laid is appended here when set.
+    void set_piece_log(std::vector<WalkPiece>* log) { pieces_ = log; }
     // Called with the new progress1 position (0..100) whenever it changes.
     void set_progress(std::function<void(int)> cb, int start_position = 0) {
         progress_cb_ = std::move(cb);
@@ -173,6 +184,7 @@ private:
     LeftoverTable leftovers_;
     double kerf_allowance_ = 0;
     std::vector<LabelRecord>* log_ = nullptr;
+    std::vector<WalkPiece>* pieces_ = nullptr;
     std::function<void(int)> progress_cb_;
     int progress_ = 0;
 };

@@ -272,6 +272,7 @@ LayoutSummary drawlayout(DesignState& d, Bitmap& drawing, const LayoutRunHooks& 
     BoardWalk walk(d, dc, in);
     walk.use_plain_rule(hooks.plain_rule);
     walk.set_label_log(hooks.label_log);
+    walk.set_piece_log(hooks.piece_log);
     walk.set_progress(hooks.set_progress, 0);
     const int n = walk.layboards();
     out.boards = n;

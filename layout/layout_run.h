@@ -24,6 +24,8 @@ struct LayoutRunHooks {
 
     // Every board label drawn by the walk is appended here when set.
     std::vector<LabelRecord>* label_log = nullptr;
+    // Every piece laid by the walk is appended here when set (the classic cut list).
+    std::vector<WalkPiece>* piece_log = nullptr;
     // Use the plain crossing rule instead of the look-up table (tests).
     bool plain_rule = false;
 };

@@ -41,6 +41,23 @@ int tile_side(double pixels) {
 
 }  // namespace
 
+Bitmap board_tile(const DesignState& d, const std::string& sheet_path, const std::string& tile_path) {
+    const Bitmap sheet = load_picture(sheet_path, "board sample sheet");
+    Bitmap tile = load_picture(tile_path, "board tile");
+    // The sample cell, cut to the sheet so an odd index or a small sheet
+    // never reads outside it.
+    const Point o = sample_cell_origin(d.material.sample_index);
+    const int w = std::min(kSampleCellWidth, sheet.width() - o.x);
+    const int h = std::min(kSampleCopyHeight, sheet.height() - o.y);
+    Dc tdc(tile);
+    if (w > 0 && h > 0) tdc.bit_blt(0, 0, w, h, sheet, o.x, o.y);
+    // A dark joint along the board's top and left edge.
+    tdc.select_pen(Pen{kBlack, 1});
+    line(tdc, 0, 0, tile.width(), 0);
+    line(tdc, 0, 0, 0, tile.height());
+    return tile;
+}
+
 void fillboards(DesignState& d, const std::string& sheet_path, const std::string& tile_path) {
     if (d.segment_count < 1) return;
     if (d.segment_count > kMaxPolygonPoints)
@@ -63,22 +80,7 @@ void fillboards(DesignState& d, const std::string& sheet_path, const std::string
         max_y = std::max(max_y, p.y);
     }
 
-    Bitmap tile;
-    {
-        const Bitmap sheet = load_picture(sheet_path, "board sample sheet");
-        tile = load_picture(tile_path, "board tile");
-        // The sample cell, cut to the sheet so an odd index or a small sheet
-        // never reads outside it.
-        const Point o = sample_cell_origin(d.material.sample_index);
-        const int w = std::min(kSampleCellWidth, sheet.width() - o.x);
-        const int h = std::min(kSampleCopyHeight, sheet.height() - o.y);
-        Dc tdc(tile);
-        if (w > 0 && h > 0) tdc.bit_blt(0, 0, w, h, sheet, o.x, o.y);
-        // A dark joint along the board's top and left edge.
-        tdc.select_pen(Pen{kBlack, 1});
-        line(tdc, 0, 0, tile.width(), 0);
-        line(tdc, 0, 0, 0, tile.height());
-    }
+    const Bitmap tile = board_tile(d, sheet_path, tile_path);
 
     const int tile_w = tile_side(std::trunc(d.grid_pixels * d.material.board_length));
     const int tile_h = tile_side(std::trunc(d.grid_pixels * d.material.board_width));

@@ -16,4 +16,9 @@ namespace plk {
 void fillboards(DesignState& d, const std::string& sheet_path = "lcolours.qvp",
                 const std::string& tile_path = "lcolorT.qvp");
 
+// One board of the texture: the chosen sample cell copied onto the tile
+// picture, with a dark joint along its top and left edge. Throws AppError
+// naming the file when a picture cannot be read.
+Bitmap board_tile(const DesignState& d, const std::string& sheet_path, const std::string& tile_path);
+
 }  // namespace plk

@@ -59,9 +59,7 @@ LayoutReport rectangle_report() {
     reset_design(d);
     open_design(d, std::string(PLK_TEST_DATA_DIR) + "/designs/rect_10x8.pk1");
     derive_stagger(d.style);
-    Bitmap canvas(2400, 1700, 32);
-    const LayoutSummary summary = drawlayout(d, canvas, {}, "");
-    return make_layout_report(d, summary, std::move(canvas));
+    return make_layout_report(d, run_chosen_plan(d));
 }
 
 std::vector<plan::Piece> pieces_of_room(double width_mm, double depth_mm) {
@@ -153,7 +151,10 @@ TEST_F(PdfReport, CutListNamesEveryPieceUnderItsRow) {
 
 TEST_F(PdfReport, WithoutPiecesOnlyTheDrawingPage) {
     const fs::path pdf = file("one.pdf");
-    write_pdf_report(pdf.string(), rectangle_report());
+    LayoutReport report = rectangle_report();
+    ASSERT_FALSE(report.pieces.empty());  // the run hands out its cut list
+    report.pieces.clear();
+    write_pdf_report(pdf.string(), report);
     EXPECT_EQ(pdf_pages(pdf), 1);
 }
 

@@ -290,3 +290,69 @@ TEST_F(Cli, DrawingIsNotWrittenOverTheDesignOrAFileTheProgramReads) {
 
 }  // namespace
 }  // namespace plk
+
+namespace plk {
+namespace {
+
+TEST_F(Cli, InstallerPlanLinesDrawingAndCutList) {
+    const Outcome o = run({"--layout", "rect_10x8.pk1", "--plan", "installer", "--gap", "10mm", "--min-piece", "12in",
+                           "--spare", "10", "--cut-list", "cut.csv"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, nl; (nl = o.out.find('\n', at)) != std::string::npos; at = nl + 1)
+        lines.push_back(o.out.substr(at, nl - at));
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "Area 80.0 sq ft 7.43 m2");
+    EXPECT_EQ(lines[1].rfind("Boards: ", 0), 0u);
+    EXPECT_EQ(lines[5].rfind("Installer plan: ", 0), 0u) << lines[5];
+    EXPECT_NE(lines[5].find("spare (10%), rows along x, gap 0.394\", min piece 12\""), std::string::npos) << lines[5];
+    EXPECT_EQ(gif_size("fdraw.gif"), std::make_pair(2400, 1700));
+    const std::string csv = slurp("cut.csv");
+    EXPECT_EQ(csv.rfind("piece,row,board,x0_mm,y0_mm,x1_mm,y1_mm,length_mm,width_mm,from,offcut\n1,1,", 0), 0u);
+
+    // The classic plan's cut list; no rules set, so its five lines as ever.
+    const Outcome c = run({"--layout", "rect_10x8.pk1", "--no-gif", "--cut-list", "classic.csv"});
+    ASSERT_EQ(c.status, 0) << c.err;
+    EXPECT_EQ(c.out, "Area 80.0 sq ft 7.43 m2\nBoards: 39 Cartons: 5\nSubtotal: 117.75\nTax: 8.83 @ 7.500%\n"
+                     "Total: 126.58\n");
+    EXPECT_EQ(slurp("classic.csv").rfind("piece,row,board,", 0), 0u);
+    // A rule given: the classic plan is checked and says what it breaks.
+    const Outcome w = run({"--layout", "rect_10x8.pk1", "--no-gif", "--min-piece", "12in"});
+    ASSERT_EQ(w.status, 0) << w.err;
+    EXPECT_NE(w.out.find("\nClassic plan: 39 boards, checked against rows along x"), std::string::npos) << w.out;
+    EXPECT_NE(w.out.find("\nWarning: "), std::string::npos) << w.out;
+}
+
+TEST_F(Cli, BadRuleFlagsReportAndWriteNothing) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* err_part;
+    } cases[] = {
+        {{"--gap", "10"}, "--gap 10: "},
+        {{"--min-piece", "-300mm"}, "--min-piece -300mm: "},
+        {{"--min-rip", "2parsecs"}, "--min-rip 2parsecs: "},
+        {{"--min-piece", "700mm"}, "is longer than half a board"},
+        {{"--plan", "installer", "--min-offset", "1m"}, "is longer than half a board"},
+        {{"--plan", "fancy"}, "--plan must be classic or installer"},
+        {{"--direction", "z"}, "--direction must be x, y or auto"},
+        {{"--spare", "-1"}, "--spare must be between 0 and 100"},
+        {{"--spare", "lots"}, "--spare needs a percentage"},
+        {{"--cut-list"}, "--cut-list needs a value"},
+        {{"--plan", "installer", "--cut-list", "no/such/dir/c.csv"}, "Cannot create file"},
+        {{"--cut-list", "rect_10x8.pk1"}, "The cut list cannot be written to rect_10x8.pk1: it is the design"},
+        {{"--cut-list", "fdraw.gif"}, "cannot both be written to fdraw.gif"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words = {"--layout", "rect_10x8.pk1", "--cut-list", "cut.csv"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        const Outcome o = run(words);
+        EXPECT_EQ(o.status, 1) << c.err_part;
+        EXPECT_EQ(o.out, "") << c.err_part;
+        EXPECT_NE(o.err.find(c.err_part), std::string::npos) << o.err;
+        EXPECT_FALSE(file_exists("fdraw.gif")) << c.err_part;
+        EXPECT_FALSE(file_exists("cut.csv")) << c.err_part;
+    }
+}
+
+}  // namespace
+}  // namespace plk

@@ -493,3 +493,85 @@ TEST_F(SaveDesign, FailedBackupLeavesNamedFileAlone) {
 
 }  // namespace
 }  // namespace plk
+
+namespace plk {
+namespace {
+
+// The plan choice and rules: a section after the material, only when set.
+TEST(InstallerSection, WrittenOnlyWhenSetAndRoundTrips) {
+    DesignState d = example_design();
+    const std::string plain = design_text(d);
+    d.installer.plan = kClassicPlan;
+    d.installer.direction = kRowsAlongX;
+    EXPECT_EQ(design_text(d), plain);  // defaults: no section
+
+    d.installer.plan = kInstallerPlan;
+    d.installer.min_piece_mm = 250.5;
+    d.installer.direction = kRowsAuto;
+    d.installer.spare_percent = 5;
+    EXPECT_EQ(design_text(d), plain + crlf({"[INSTALLER]", "plan,installer", "min_piece_mm,250.5", "direction,auto",
+                                            "spare_percent,5", "[ENDSEC]"}));
+
+    d.installer.gap_mm = 0;  // set to zero is still set
+    d.installer.min_offset_mm = 304.8;
+    d.installer.min_rip_mm = 50;
+    DesignState loaded;
+    ASSERT_EQ(apply_text(loaded, design_text(d)), "(no error)");
+    EXPECT_EQ(loaded.installer, d.installer);
+    EXPECT_EQ(loaded.segment_count, 4);
+    EXPECT_EQ(design_text(loaded), design_text(d));
+
+    // Opening a design without the section gives the defaults back.
+    ASSERT_EQ(apply_text(loaded, plain), "(no error)");
+    EXPECT_TRUE(loaded.installer.is_default());
+    EXPECT_EQ(design_text(loaded), plain);
+}
+
+TEST(InstallerSection, ReaderCases) {
+    const std::string base = file_text(kDesigns + "rect_10x8.pk1");
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string error;  // "(no error)" when read
+    };
+    const Case cases[] = {
+        {"unknown keys skipped", {"[INSTALLER]", "colour,red", "gap_mm,12", "[ENDSEC]"}, "(no error)"},
+        {"section to the end of the file", {"[INSTALLER]", "gap_mm,12"}, "(no error)"},
+        {"bad plan", {"[INSTALLER]", "plan,fancy", "[ENDSEC]"},
+         "'fancy' in line 16 of the design file is not a valid installer rule value"},
+        {"negative length", {"[INSTALLER]", "gap_mm,-1", "[ENDSEC]"},
+         "'-1' in line 16 of the design file is not a valid installer rule value"},
+        {"not a number", {"[INSTALLER]", "min_rip_mm,2in", "[ENDSEC]"},
+         "'2in' in line 16 of the design file is not a valid installer rule value"},
+        {"spare over 100", {"[INSTALLER]", "spare_percent,101", "[ENDSEC]"},
+         "'101' in line 16 of the design file is not a valid installer rule value"},
+        {"bad direction", {"[INSTALLER]", "direction,", "[ENDSEC]"},
+         "'' in line 16 of the design file is not a valid installer rule value"},
+    };
+    for (const Case& c : cases) {
+        DesignState d;
+        EXPECT_EQ(apply_text(d, base + crlf(c.lines)), c.error) << c.name;
+        if (c.error == "(no error)") {
+            EXPECT_EQ(d.installer.gap_mm, std::optional<double>(12)) << c.name;
+            EXPECT_EQ(d.segment_count, 4) << c.name;
+        }
+    }
+}
+
+// What a reader that does not know the section makes of such a file: it
+// stops at the material line, so the outline, material and units come out
+// as from the file without the section.
+TEST(InstallerSection, LinesAnOlderReaderReadsAreUnchanged) {
+    DesignState d = example_design();
+    d.unit_system = kMetric;
+    const std::string plain = design_text(d);
+    d.installer.plan = kInstallerPlan;
+    const std::string with = design_text(d);
+    ASSERT_EQ(with.compare(0, plain.size(), plain), 0);
+    const std::vector<std::string> lines = split_design_text(with, "x");
+    EXPECT_EQ(find_line(lines, "[OUTLINE]"), 4);
+    EXPECT_EQ(find_line(lines, "[CONSUMER]"), 11);
+}
+
+}  // namespace
+}  // namespace plk

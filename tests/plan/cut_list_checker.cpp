@@ -57,7 +57,7 @@ double seg_dist(const Pt& a, const Pt& b, double x, double y) {
 }  // namespace
 
 CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outline_in, const Board& board,
-                             const Rules& rules, int boards) {
+                             const Rules& rules, int boards, double length_slack) {
     CutListReport rep;
     auto fault = [&](const std::string& s) { rep.faults.push_back(s); };
     std::vector<std::string> lines = split(csv, '\n');
@@ -111,7 +111,7 @@ CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outl
         l.c1 = along_x ? l.y1 : l.x1;
         if (std::fabs(l.hi - l.lo - l.length) > kTol || std::fabs(l.c1 - l.c0 - l.width) > kTol)
             fault("piece " + std::to_string(l.piece) + ": size does not match its rectangle");
-        if (l.length <= 0 || l.length > board.length + kRound)
+        if (l.length <= 0 || l.length > board.length + kRound + length_slack)
             fault("piece " + std::to_string(l.piece) + " longer than a board or empty");
         if (l.width > board.width + kRound) fault("piece " + std::to_string(l.piece) + " wider than a board");
     }
@@ -148,7 +148,7 @@ CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outl
         int starts = 0, ends = 0;
         for (const Line* l : v) {
             used += l->length;
-            const bool whole = std::fabs(l->length - board.length) <= kTol;
+            const bool whole = std::fabs(l->length - board.length) <= kTol + length_slack;
             if (!l->first && !l->last && !whole)
                 fault("piece " + std::to_string(l->piece) + " lies between two joints but is cut");
             if (l->first && !l->last && !whole) ++starts;
@@ -157,7 +157,7 @@ CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outl
                 fault("board " + std::to_string(b) + " gives a whole piece and more");
         }
         used += board.kerf * static_cast<double>(v.size() - 1);
-        if (used > board.length + kRound * static_cast<double>(v.size()) + 1e-9)
+        if (used > board.length + length_slack + kRound * static_cast<double>(v.size()) + 1e-9)
             fault("board " + std::to_string(b) + " gives " + std::to_string(used) + " mm");
         if (starts > 1 || ends > 1) fault("board " + std::to_string(b) + " gives two pieces with the same factory end");
         std::sort(v.begin(), v.end(), [](const Line* a, const Line* b2) { return a->piece < b2->piece; });

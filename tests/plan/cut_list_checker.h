@@ -15,8 +15,10 @@ struct CutListReport {
     int pieces = 0;
 };
 
-// `boards` is the Boards figure the plan reports.
+// `boards` is the Boards figure the plan reports. `length_slack` (mm) is how
+// far a piece may fall short of or exceed its board's length and still count
+// as that board (a plan laid on drawing pixels is exact to a pixel only).
 CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outline, const Board& board,
-                             const Rules& rules, int boards);
+                             const Rules& rules, int boards, double length_slack = 0);
 
 }  // namespace plk::plan::testing

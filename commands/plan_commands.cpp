@@ -1,0 +1,81 @@
+#include "commands/plan_commands.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "commands/design_commands.h"
+#include "editor/view.h"
+#include "helperlib/common.h"
+#include "layout/plan_run.h"
+#include "layout/texture_fill.h"
+#include "plan/cut_list.h"
+#include "platform/datadirs.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/gif.h"
+
+namespace plk {
+
+namespace {
+
+constexpr const char* kDrawingFile = "fdraw.gif";
+
+LayoutRunHooks hooks_for(LayoutHost& host) {
+    LayoutRunHooks h;
+    h.memo_add = [&host](const std::string& line) { host.memo_add(line); };
+    h.show_memo = [&host](bool on) { host.show_memo(on); };
+    h.set_progress = [&host](int pos) { host.set_progress(pos); };
+    h.show_progress = [&host](bool on) { host.show_progress(on); };
+    h.pump_messages = [&host] { host.pump_messages(); };
+    h.set_wait_cursor = [&host](bool on) { host.set_wait_cursor(on); };
+    return h;
+}
+
+}  // namespace
+
+bool plan_layout_command(DesignState& d, LayoutHost& host, bool view_drawing) {
+    if (d.installer.plan != kInstallerPlan && !d.installer.rules_set()) return false;
+    d.export_drawing = 0;
+    host.memo_clear();
+    const ChosenPlanRun r = run_chosen_plan(d, hooks_for(host));
+
+    // The grid back on the view, the boards' texture in the outline, the dimensions over it.
+    host.pump_messages();
+    show_grid(d, host);
+    host.show_dimlabel(false);
+    repaint_view(d, host);
+    host.pump_messages();
+    const std::string sheet = find_data_file("lcolours.qvp"), tile = find_data_file("lcolorT.qvp");
+    if (r.installer)
+        fill_plan_boards(d, r.plan, sheet, tile);
+    else
+        fillboards(d, sheet, tile);
+    host.pump_messages();
+    redraw_with_dimensions(d, host);
+    // Without walls nothing was laid out, so there is no drawing to view.
+    host.enable_view_drawing(r.ran);
+    if (!view_drawing || !r.ran) return true;
+    // Written once the estimate and the view are back, so a failure to write
+    // it is told over a finished run.
+    write_gif(kDrawingFile, r.drawing);
+
+    char command[256];
+    std::strncpy(command, (std::string("imgview.exe ") + kDrawingFile).c_str(), sizeof command - 1);
+    command[sizeof command - 1] = '\0';
+    WinExecAndWait32(command);
+    host.pump_messages();
+    redraw_with_dimensions(d, host);
+    return true;
+}
+
+std::string chosen_cut_list(DesignState& d) {
+    if (d.segment_count < 1) throw AppError("There is no outline to make a cut list for");
+    // A run of its own on a copy, so the view and the design stay as they are.
+    DesignState work = d;
+    const ChosenPlanRun r = run_chosen_plan(work);
+    return plan::cut_list_csv(r.pieces);
+}
+
+void export_cut_list(DesignState& d, const std::string& path) { write_file_atomic(path, chosen_cut_list(d)); }
+
+}  // namespace plk

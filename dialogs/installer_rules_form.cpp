@@ -1,0 +1,121 @@
+#include "dialogs/installer_rules_form.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "design/installer_settings.h"
+#include "design/length_input.h"
+#include "platform/error.h"
+#include "platform/numfmt.h"
+
+namespace {
+
+const plk::RuleLength kLengths[4] = {plk::RuleLength::Gap, plk::RuleLength::MinPiece, plk::RuleLength::MinOffset,
+                                     plk::RuleLength::MinRip};
+const char* const kLengthNames[4] = {"gap_edit", "min_piece_edit", "min_offset_edit", "min_rip_edit"};
+const char* const kLengthCaptions[4] = {"Expansion gap at the walls:", "Shortest piece:",
+                                        "Least end-joint offset between rows:", "Narrowest first and last row:"};
+
+}  // namespace
+
+TinstallerRulesForm::TinstallerRulesForm(plk::DesignState& design, QWidget* owner)
+    : QDialog(owner), design_(design) {
+    setObjectName(QStringLiteral("installer_rules_form"));
+    setWindowTitle(QStringLiteral("Installer Rules"));
+    setModal(true);
+    const plk::InstallerSettings& s = design.installer;
+    const bool metric = design.unit_system == plk::kMetric;
+
+    auto* form = new QFormLayout;
+    plan_box = new QComboBox(this);
+    plan_box->setObjectName(QStringLiteral("plan_box"));
+    plan_box->addItems({QStringLiteral("Classic (the board walk)"), QStringLiteral("Installer (laying rules, fewest boards)")});
+    plan_box->setCurrentIndex(s.plan == plk::kInstallerPlan ? 1 : 0);
+    form->addRow(QStringLiteral("Plan:"), plan_box);
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(kLengthNames[i]));
+        shown_[i] = QString::fromStdString(plk::rule_length_text(plk::rule_mm(s, kLengths[i], design.unit_system),
+                                                                 design.unit_system));
+        e->setText(shown_[i]);
+        e->setToolTip(metric ? QStringLiteral("A length; a plain number is millimetres")
+                             : QStringLiteral("A length; a plain number is inches"));
+        length_edits[i] = e;
+        form->addRow(QString::fromLatin1(kLengthCaptions[i]), e);
+    }
+    direction_box = new QComboBox(this);
+    direction_box->setObjectName(QStringLiteral("direction_box"));
+    direction_box->addItems({QStringLiteral("Along x (across the screen)"), QStringLiteral("Along y (down the screen)"),
+                             QStringLiteral("Automatic (fewer boards)")});
+    direction_box->setCurrentIndex(s.direction == plk::kRowsAlongY ? 1 : s.direction == plk::kRowsAuto ? 2 : 0);
+    form->addRow(QStringLiteral("Rows:"), direction_box);
+    spare_edit = new QLineEdit(this);
+    spare_edit->setObjectName(QStringLiteral("spare_edit"));
+    spare_edit->setText(QString::fromStdString(plk::format_file_number(s.spare_percent)));
+    form->addRow(QStringLiteral("Spare boards (%):"), spare_edit);
+
+    error_label = new QLabel(this);
+    error_label->setObjectName(QStringLiteral("error_label"));
+    error_label->setWordWrap(true);
+    QPalette pal = error_label->palette();
+    pal.setColor(QPalette::WindowText, Qt::red);
+    error_label->setPalette(pal);
+
+    ok_button = new QPushButton(QStringLiteral("OK"), this);
+    ok_button->setObjectName(QStringLiteral("ok_button"));
+    ok_button->setDefault(true);
+    cancel_button = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_button->setObjectName(QStringLiteral("cancel_button"));
+    connect(ok_button, &QPushButton::clicked, this, [this] { OkClick(); });
+    connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_button);
+    buttons->addWidget(cancel_button);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(form);
+    top->addWidget(error_label);
+    top->addLayout(buttons);
+}
+
+void TinstallerRulesForm::OkClick() {
+    plk::InstallerSettings s = design_.installer;
+    const plk::BareLength bare =
+        design_.unit_system == plk::kMetric ? plk::BareLength::Millimetre : plk::BareLength::Inch;
+    try {
+        for (int i = 0; i < 4; ++i) {
+            const QString text = length_edits[i]->text().trimmed();
+            if (text == shown_[i]) continue;  // untouched: a default stays the unit system's default
+            try {
+                s.length(kLengths[i]) = plk::parse_length(text.toStdString(), bare);
+            } catch (const plk::AppError& e) {
+                QString caption = QString::fromLatin1(kLengthCaptions[i]);
+                caption.chop(1);
+                throw plk::AppError(caption.toStdString() + ": " + e.what());
+            }
+        }
+        std::string spare = spare_edit->text().trimmed().toStdString();
+        if (!spare.empty() && spare.back() == '%') spare.pop_back();
+        double v = -1;
+        try {
+            v = plk::parse_file_number(spare);
+        } catch (const plk::AppError&) {
+        }
+        if (!(v >= 0 && v <= 100)) throw plk::AppError("Spare boards must be between 0 and 100 percent");
+        s.spare_percent = v;
+    } catch (const plk::AppError& e) {
+        error_label->setText(QString::fromStdString(e.what()));
+        return;
+    }
+    s.plan = plan_box->currentIndex() == 1 ? plk::kInstallerPlan : plk::kClassicPlan;
+    const int dir = direction_box->currentIndex();
+    s.direction = dir == 1 ? plk::kRowsAlongY : dir == 2 ? plk::kRowsAuto : plk::kRowsAlongX;
+    design_.installer = s;
+    accept();
+}

@@ -1,0 +1,74 @@
+#include "layout/classic_cut_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "design/length_text.h"
+#include "design/offcut_tag.h"
+#include "design/outline.h"
+#include "plan/plan_rules.h"
+
+namespace plk {
+
+namespace {
+
+constexpr double kMmPerFoot = 304.8;
+constexpr int kTopMargin = 80;  // where the layout run draws the outline's top
+
+}  // namespace
+
+std::vector<plan::Piece> classic_pieces(const DesignState& d, const DrawingGeometry& g,
+                                        const std::vector<WalkPiece>& log) {
+    std::vector<plan::Piece> out;
+    if (!(g.scale > 0) || g.row_px <= 0) return out;
+    const OutlineBox b = outline_box(d);
+    // The layout run draws the outline from its box truncated to whole pixels.
+    const double off_x = pixels_to_feet(d, b.min_x - trunc_px(b.min_x));
+    const double off_y = pixels_to_feet(d, b.min_y - trunc_px(b.min_y));
+    const double width = pixels_to_feet(d, b.max_x - b.min_x) * kMmPerFoot;
+    const double height = pixels_to_feet(d, b.max_y - b.min_y) * kMmPerFoot;
+    auto mm_x = [&](int px) { return std::clamp(((px - g.left_margin) / g.scale - off_x) * kMmPerFoot, 0.0, width); };
+    auto mm_y = [&](int px) { return std::clamp(((px - kTopMargin) / g.scale - off_y) * kMmPerFoot, 0.0, height); };
+
+    std::map<int, std::size_t> maker;  // leftover -> the piece whose cut left it
+    std::map<int, bool> used;
+    for (const WalkPiece& w : log)
+        if (w.from >= 0) used[w.from] = true;
+    for (const WalkPiece& w : log) {
+        plan::Piece p;
+        p.number = static_cast<int>(out.size()) + 1;
+        // Row tops sit at the truncated exact row positions.
+        p.row = static_cast<int>(std::floor((w.top - g.start_y) / g.row_height_px() + 0.5)) + 1;
+        p.x0 = mm_x(w.left);
+        p.x1 = mm_x(w.right);
+        p.y0 = mm_y(w.top);
+        p.y1 = mm_y(w.bottom);
+        p.length = p.x1 - p.x0;
+        p.width = p.y1 - p.y0;
+        if (w.from >= 0) {
+            auto it = maker.find(w.from);
+            p.board = it == maker.end() ? 0 : out[it->second].board;
+            p.from = leftover_tag(w.from);
+        } else {
+            p.board = w.board;
+            p.from = "new";
+        }
+        if (w.leaves >= 0) {
+            maker[w.leaves] = out.size();
+            if (used.count(w.leaves)) p.offcut = leftover_tag(w.leaves);
+        }
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+std::vector<std::string> classic_warnings(const std::vector<plan::Piece>& pieces, const plan::Rules& rules,
+                                          const plan::LengthFormat& fmt) {
+    std::vector<std::string> out;
+    if (rules.gap > 0) out.push_back("no expansion gap of " + fmt(rules.gap) + " at the walls");
+    for (std::string& w : plan::check_rules(pieces, rules, plan::RowDirection::X, fmt)) out.push_back(std::move(w));
+    return out;
+}
+
+}  // namespace plk
