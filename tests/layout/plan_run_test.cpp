@@ -121,7 +121,7 @@ TEST(InstallerRun, RulesThatCannotBeMetAreRefused) {
 // rules are not checked (the classic plan does not keep them).
 TEST(ClassicCutList, RandomRoomsProveTheirPlans) {
     Gen g(77031);
-    int rooms = 0, skipped_rows = 0;
+    int rooms = 0;
     for (int i = 0; i < 40; ++i) {
         const int kind = i % 6;
         const double w = g.uniform(1500, 9000), h = g.uniform(1500, 8000);
@@ -159,16 +159,9 @@ TEST(ClassicCutList, RandomRoomsProveTheirPlans) {
             plan::testing::check_cut_list(plan::cut_list_csv(r.pieces), outline_mm(d), board, rules, boards, px_mm);
         // Taking a board's factory ends into account is a laying rule the
         // classic walk does not keep either.
-        // In a U or T the walk skips a row wherever a whole board spans the
-        // stem or the notch with no corner inside (the classic drawing shows
-        // that row empty); there the floor is not checked for cover.
         std::vector<std::string> faults;
         for (const std::string& f : rep.faults) {
             if (f.find("same factory end") != std::string::npos) continue;
-            if ((kind == 2 || kind == 3) && f.find("not covered") != std::string::npos) {
-                ++skipped_rows;
-                continue;
-            }
             faults.push_back(f);
         }
         EXPECT_TRUE(faults.empty()) << "room " << i << " kind " << kind << " stagger " << stagger
@@ -176,7 +169,6 @@ TEST(ClassicCutList, RandomRoomsProveTheirPlans) {
         ++rooms;
     }
     EXPECT_EQ(rooms, 40);
-    RecordProperty("rooms_with_empty_rows", skipped_rows);
 }
 
 TEST(ClassicCutList, WarningsOnlyWhenRulesAreSet) {
