@@ -1,12 +1,11 @@
 #include "commands/layout_commands.h"
 
-#include <cstring>
 #include <string>
 
 #include "commands/design_commands.h"
+#include "commands/layout_run_hooks.h"
 #include "commands/plan_commands.h"
 #include "editor/view.h"
-#include "helperlib/common.h"
 #include "layout/layout_run.h"
 #include "layout/texture_fill.h"
 #include "platform/datadirs.h"
@@ -14,20 +13,6 @@
 namespace plk {
 
 namespace {
-
-// The numbered drawing View Drawing saves and shows, in the working directory.
-constexpr const char* kDrawingFile = "fdraw.gif";
-
-LayoutRunHooks hooks_for(LayoutHost& host) {
-    LayoutRunHooks h;
-    h.memo_add = [&host](const std::string& line) { host.memo_add(line); };
-    h.show_memo = [&host](bool on) { host.show_memo(on); };
-    h.set_progress = [&host](int pos) { host.set_progress(pos); };
-    h.show_progress = [&host](bool on) { host.show_progress(on); };
-    h.pump_messages = [&host] { host.pump_messages(); };
-    h.set_wait_cursor = [&host](bool on) { host.set_wait_cursor(on); };
-    return h;
-}
 
 // What both commands do after the layout run: the grid back on the view, the
 // texture in the outline, the dimensions over it.
@@ -70,10 +55,7 @@ void idm_pricecalc_command(DesignState& d, LayoutHost& host) {
     // Only a picture this run wrote is shown, never one left by another design.
     if (!s.ran) return;
 
-    char command[256];
-    std::strncpy(command, (std::string("imgview.exe ") + kDrawingFile).c_str(), sizeof command - 1);
-    command[sizeof command - 1] = '\0';
-    WinExecAndWait32(command);
+    run_drawing_viewer();
 
     host.pump_messages();
     redraw_with_dimensions(d, host);

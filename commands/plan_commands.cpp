@@ -1,11 +1,10 @@
 #include "commands/plan_commands.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "commands/design_commands.h"
+#include "commands/layout_run_hooks.h"
 #include "editor/view.h"
-#include "helperlib/common.h"
 #include "layout/plan_run.h"
 #include "layout/texture_fill.h"
 #include "plan/cut_list.h"
@@ -15,23 +14,6 @@
 #include "platform/gif.h"
 
 namespace plk {
-
-namespace {
-
-constexpr const char* kDrawingFile = "fdraw.gif";
-
-LayoutRunHooks hooks_for(LayoutHost& host) {
-    LayoutRunHooks h;
-    h.memo_add = [&host](const std::string& line) { host.memo_add(line); };
-    h.show_memo = [&host](bool on) { host.show_memo(on); };
-    h.set_progress = [&host](int pos) { host.set_progress(pos); };
-    h.show_progress = [&host](bool on) { host.show_progress(on); };
-    h.pump_messages = [&host] { host.pump_messages(); };
-    h.set_wait_cursor = [&host](bool on) { host.set_wait_cursor(on); };
-    return h;
-}
-
-}  // namespace
 
 bool plan_layout_command(DesignState& d, LayoutHost& host, bool view_drawing) {
     if (d.installer.plan != kInstallerPlan && !d.installer.rules_set()) return false;
@@ -59,10 +41,7 @@ bool plan_layout_command(DesignState& d, LayoutHost& host, bool view_drawing) {
     // it is told over a finished run.
     write_gif(kDrawingFile, r.drawing);
 
-    char command[256];
-    std::strncpy(command, (std::string("imgview.exe ") + kDrawingFile).c_str(), sizeof command - 1);
-    command[sizeof command - 1] = '\0';
-    WinExecAndWait32(command);
+    run_drawing_viewer();
     host.pump_messages();
     redraw_with_dimensions(d, host);
     return true;

@@ -1,0 +1,36 @@
+#pragma once
+// What the layout commands share: the run's hooks into the window, the
+// numbered drawing's file and the viewer that shows it.
+#include <cstring>
+#include <string>
+
+#include "commands/layout_host.h"
+#include "helperlib/common.h"
+#include "layout/layout_run.h"
+
+namespace plk {
+
+// The numbered drawing View Drawing saves and shows, in the working directory.
+inline constexpr const char* kDrawingFile = "fdraw.gif";
+
+// The layout run's hooks, all reaching the window through `host`.
+inline LayoutRunHooks hooks_for(LayoutHost& host) {
+    LayoutRunHooks h;
+    h.memo_add = [&host](const std::string& line) { host.memo_add(line); };
+    h.show_memo = [&host](bool on) { host.show_memo(on); };
+    h.set_progress = [&host](int pos) { host.set_progress(pos); };
+    h.show_progress = [&host](bool on) { host.show_progress(on); };
+    h.pump_messages = [&host] { host.pump_messages(); };
+    h.set_wait_cursor = [&host](bool on) { host.set_wait_cursor(on); };
+    return h;
+}
+
+// Starts the picture viewer on the drawing and waits until it ends.
+inline void run_drawing_viewer() {
+    char command[256];
+    std::strncpy(command, (std::string("imgview.exe ") + kDrawingFile).c_str(), sizeof command - 1);
+    command[sizeof command - 1] = '\0';
+    WinExecAndWait32(command);
+}
+
+}  // namespace plk
