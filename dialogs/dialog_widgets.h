@@ -72,6 +72,8 @@ void run_handler(const std::function<void()>& handler);
 // Child helpers that set the object name, geometry and text in one go.
 QLabel* make_label(QWidget* parent, const char* name, const QString& text, int left, int top);
 QLineEdit* make_edit(QWidget* parent, const char* name, int left, int top, int width);
+// A word-wrapped label in red, for the reason a dialog refuses its input.
+QLabel* make_message_label(QWidget* parent, const char* name);
 QPushButton* make_button(QWidget* parent, const char* name, const QString& text, int left,
                          int top, int width, int height);
 

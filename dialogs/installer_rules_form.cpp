@@ -10,6 +10,7 @@
 
 #include "design/installer_settings.h"
 #include "design/length_input.h"
+#include "dialogs/dialog_widgets.h"
 #include "platform/error.h"
 #include "platform/numfmt.h"
 
@@ -59,12 +60,7 @@ TinstallerRulesForm::TinstallerRulesForm(plk::DesignState& design, QWidget* owne
     spare_edit->setText(QString::fromStdString(plk::format_file_number(s.spare_percent)));
     form->addRow(QStringLiteral("Spare boards (%):"), spare_edit);
 
-    error_label = new QLabel(this);
-    error_label->setObjectName(QStringLiteral("error_label"));
-    error_label->setWordWrap(true);
-    QPalette pal = error_label->palette();
-    pal.setColor(QPalette::WindowText, Qt::red);
-    error_label->setPalette(pal);
+    error_label = plk::make_message_label(this, "error_label");
 
     ok_button = new QPushButton(QStringLiteral("OK"), this);
     ok_button->setObjectName(QStringLiteral("ok_button"));

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "design/length_input.h"
+#include "dialogs/dialog_widgets.h"
 #include "platform/error.h"
 
 namespace {
@@ -45,12 +46,7 @@ Ttemplateform::Ttemplateform(plk::DesignState& design, QWidget* owner) : QDialog
     hint = new QLabel(this);
     hint->setWordWrap(true);
     column->addWidget(hint);
-    message = new QLabel(this);
-    message->setObjectName(QStringLiteral("message"));
-    message->setWordWrap(true);
-    QPalette red = message->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    message->setPalette(red);
+    message = plk::make_message_label(this, "message");
     column->addWidget(message);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     column->addWidget(box);

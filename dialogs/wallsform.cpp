@@ -10,6 +10,7 @@
 
 #include "design/length_input.h"
 #include "design/length_text.h"
+#include "dialogs/dialog_widgets.h"
 #include "platform/error.h"
 #include "platform/numfmt.h"
 
@@ -46,12 +47,7 @@ Twallsform::Twallsform(plk::DesignState& design, QWidget* owner)
     connect(insertbutton, &QPushButton::clicked, this, [this] { InsertClick(); });
     connect(deletebutton, &QPushButton::clicked, this, [this] { DeleteClick(); });
 
-    message = new QLabel(this);
-    message->setObjectName(QStringLiteral("message"));
-    message->setWordWrap(true);
-    QPalette red = message->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    message->setPalette(red);
+    message = plk::make_message_label(this, "message");
     column->addWidget(message);
 
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
