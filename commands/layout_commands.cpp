@@ -5,26 +5,16 @@
 #include "commands/design_commands.h"
 #include "commands/layout_run_hooks.h"
 #include "commands/plan_commands.h"
-#include "editor/view.h"
 #include "layout/layout_run.h"
 #include "layout/texture_fill.h"
-#include "platform/datadirs.h"
 
 namespace plk {
 
 namespace {
 
-// What both commands do after the layout run: the grid back on the view, the
-// texture in the outline, the dimensions over it.
-void restore_and_fill(DesignState& d, LayoutHost& host) {
-    host.pump_messages();
-    show_grid(d, host);
-    host.show_dimlabel(false);
-    repaint_view(d, host);
-    host.pump_messages();
-    fillboards(d, find_data_file("lcolours.qvp"), find_data_file("lcolorT.qvp"));
-    host.pump_messages();
-    redraw_with_dimensions(d, host);
+// The classic texture: rows of the tile with the style's stagger.
+void restore_and_fill_classic(DesignState& d, LayoutHost& host) {
+    restore_and_fill(d, host, [&d](const std::string& sheet, const std::string& tile) { fillboards(d, sheet, tile); });
 }
 
 }  // namespace
@@ -34,7 +24,7 @@ void idm_layout_command(DesignState& d, LayoutHost& host) {
     host.memo_clear();
     d.export_drawing = 0;  // no picture: an export flag left from elsewhere goes
     const LayoutSummary s = drawlayout(d, hooks_for(host), "");
-    restore_and_fill(d, host);
+    restore_and_fill_classic(d, host);
     // Without walls nothing was laid out, so there is no drawing to view.
     host.enable_view_drawing(s.ran);
 }
@@ -48,10 +38,10 @@ void idm_pricecalc_command(DesignState& d, LayoutHost& host) {
         s = drawlayout(d, hooks_for(host), kDrawingFile);
     } catch (const PictureWriteError&) {
         // The estimate is out; the view comes back before the failure is told.
-        restore_and_fill(d, host);
+        restore_and_fill_classic(d, host);
         throw;
     }
-    restore_and_fill(d, host);
+    restore_and_fill_classic(d, host);
     // Only a picture this run wrote is shown, never one left by another design.
     if (!s.ran) return;
 

@@ -2,11 +2,15 @@
 // What the layout commands share: the run's hooks into the window, the
 // numbered drawing's file and the viewer that shows it.
 #include <cstring>
+#include <functional>
 #include <string>
 
+#include "commands/design_commands.h"
 #include "commands/layout_host.h"
+#include "editor/view.h"
 #include "helperlib/common.h"
 #include "layout/layout_run.h"
+#include "platform/datadirs.h"
 
 namespace plk {
 
@@ -23,6 +27,21 @@ inline LayoutRunHooks hooks_for(LayoutHost& host) {
     h.pump_messages = [&host] { host.pump_messages(); };
     h.set_wait_cursor = [&host](bool on) { host.set_wait_cursor(on); };
     return h;
+}
+
+// What the commands do after a layout run: the grid back on the view, the
+// boards' texture in the outline (`fill`, given the sample sheet and tile
+// files), the dimensions over it.
+inline void restore_and_fill(DesignState& d, LayoutHost& host,
+                             const std::function<void(const std::string&, const std::string&)>& fill) {
+    host.pump_messages();
+    show_grid(d, host);
+    host.show_dimlabel(false);
+    repaint_view(d, host);
+    host.pump_messages();
+    fill(find_data_file("lcolours.qvp"), find_data_file("lcolorT.qvp"));
+    host.pump_messages();
+    redraw_with_dimensions(d, host);
 }
 
 // Starts the picture viewer on the drawing and waits until it ends.

@@ -21,19 +21,12 @@ bool plan_layout_command(DesignState& d, LayoutHost& host, bool view_drawing) {
     host.memo_clear();
     const ChosenPlanRun r = run_chosen_plan(d, hooks_for(host));
 
-    // The grid back on the view, the boards' texture in the outline, the dimensions over it.
-    host.pump_messages();
-    show_grid(d, host);
-    host.show_dimlabel(false);
-    repaint_view(d, host);
-    host.pump_messages();
-    const std::string sheet = find_data_file("lcolours.qvp"), tile = find_data_file("lcolorT.qvp");
-    if (r.installer)
-        fill_plan_boards(d, r.plan, sheet, tile);
-    else
-        fillboards(d, sheet, tile);
-    host.pump_messages();
-    redraw_with_dimensions(d, host);
+    restore_and_fill(d, host, [&](const std::string& sheet, const std::string& tile) {
+        if (r.installer)
+            fill_plan_boards(d, r.plan, sheet, tile);
+        else
+            fillboards(d, sheet, tile);
+    });
     // Without walls nothing was laid out, so there is no drawing to view.
     host.enable_view_drawing(r.ran);
     if (!view_drawing || !r.ran) return true;
