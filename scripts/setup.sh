@@ -3,7 +3,7 @@
 # when any of them is missing. Needs root (or sudo).
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ccache
   qt6-base-dev qt6-qpa-plugins
   libfreetype-dev libfontconfig-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
