@@ -7,7 +7,7 @@
 
 #include "design/design_state.h"
 #include "layout/plan_run.h"
-#include "plan/installer_plan.h"
+#include "plan/plan_types.h"
 #include "platform/bitmap.h"
 
 namespace plk {

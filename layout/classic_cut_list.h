@@ -5,7 +5,7 @@
 
 #include "design/design_state.h"
 #include "layout/board_walk.h"
-#include "plan/installer_plan.h"
+#include "plan/plan_types.h"
 
 namespace plk {
 

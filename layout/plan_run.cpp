@@ -9,6 +9,7 @@
 #include "helperlib/common.h"
 #include "layout/classic_cut_list.h"
 #include "layout/texture_fill.h"
+#include "plan/installer_plan.h"
 #include "platform/dc.h"
 #include "platform/error.h"
 #include "platform/gif.h"

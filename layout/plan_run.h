@@ -7,7 +7,7 @@
 
 #include "design/design_state.h"
 #include "layout/layout_run.h"
-#include "plan/installer_plan.h"
+#include "plan/plan_types.h"
 
 namespace plk {
 

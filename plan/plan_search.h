@@ -1,0 +1,23 @@
+#pragma once
+// The search: chooses every run's option and start piece so that the floor
+// takes as few boards as it can while the joints of touching rows stay
+// min_offset apart (and, where it costs nothing, those of rows two apart stay
+// 100 mm apart). Greedy row by row, then a seeded local search under a time
+// cap: the same grid gives the same choices.
+#include <vector>
+
+#include "plan/plan_types.h"
+#include "plan/row_grid.h"
+
+namespace plk::plan::detail {
+
+struct SearchResult {
+    std::vector<Choice> choice;  // per run; unused for one-piece runs
+    double boards = 0;           // boards the choices take, as the search counts them
+    int hard = 0;                // joint pairs of touching rows closer than min_offset
+    int soft = 0;                // joint pairs two rows apart closer than 100 mm
+};
+
+SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& rules);
+
+}  // namespace plk::plan::detail

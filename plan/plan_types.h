@@ -1,0 +1,70 @@
+#pragma once
+// The installer plan's vocabulary, shared by the engine, the rule checker,
+// the cut list and their users: outline points, laying rules, the board, the
+// laid pieces and rows, and a plan's result. Plain C++; all lengths are
+// millimetres.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plk::plan {
+
+struct Pt {
+    double x = 0;
+    double y = 0;
+};
+
+enum class RowDirection { X, Y, Auto };
+
+// The laying rules of one design; the defaults are the usual carton figures.
+struct Rules {
+    double gap = 10;          // expansion gap at every wall
+    double min_piece = 300;   // shortest piece, unless a whole run is shorter
+    double min_offset = 300;  // end joints of touching rows at least this far apart
+    double min_rip = 50;      // narrowest first and last row
+    RowDirection direction = RowDirection::X;
+    double spare_percent = 0;  // added to the boards to buy, shown apart
+};
+
+struct Board {
+    double length = 1285;
+    double width = 192;
+    double kerf = 3;  // per saw cut; 0 when the design ignores the saw cut
+};
+
+// Turns a length into the user's text for messages ("300 mm", "12\"").
+using LengthFormat = std::function<std::string(double mm)>;
+// Millimetres with up to one decimal ("300 mm", "12.5 mm").
+std::string format_mm(double mm);
+
+// One laid piece. The rectangle is in millimetres relative to the outline's
+// bounding-box top-left corner, x to the right, y down; a piece cut by a
+// slanted wall gives the rectangle around it.
+struct Piece {
+    int number = 0;  // laying order, 1 = first
+    int row = 0;     // 1 = first row laid
+    int board = 0;   // 1..boards
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double length = 0;  // as cut, along the row
+    double width = 0;   // as cut, across the row (less than the board's when ripped)
+    std::string from;   // "new", or the tag of the offcut it is cut from
+    std::string offcut; // tag of the offcut this cut leaves for a later piece, or empty
+};
+
+struct Row {
+    int number = 0;
+    double from = 0, to = 0;  // across the rows, outline bounding-box coordinates
+    std::vector<int> pieces;  // piece numbers in laying order
+};
+
+struct PlanResult {
+    RowDirection direction = RowDirection::X;  // X or Y, never Auto
+    std::vector<Row> rows;
+    std::vector<Piece> pieces;
+    int boards = 0;
+    int spare = 0;                      // ceil(boards * spare% / 100), shown apart
+    double floor_area = 0;              // mm^2 of the gap-shrunk floor
+    std::vector<std::string> warnings;  // rule warnings, lengths in millimetres
+};
+
+}  // namespace plk::plan
