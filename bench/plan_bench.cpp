@@ -11,7 +11,7 @@
 #include "design/design_state.h"
 #include "layout/plan_run.h"
 #include "plan/installer_plan.h"
-#include "tests/plan/rooms.h"
+#include "testing/rooms.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "layout/plan_run.h"
 #include "plan/cut_list.h"
 #include "platform/error.h"
+#include "testing/rooms.h"
 #include "tests/layout/layout_fixtures.h"
 #include "tests/plan/cut_list_checker.h"
-#include "tests/plan/rooms.h"
 
 namespace plk {
 namespace {

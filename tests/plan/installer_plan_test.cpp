@@ -8,7 +8,7 @@
 #include "plan/cut_list.h"
 #include "plan/installer_plan.h"
 #include "plan/row_grid.h"
-#include "tests/plan/rooms.h"
+#include "testing/rooms.h"
 
 namespace plk::plan {
 namespace {

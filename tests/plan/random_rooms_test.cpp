@@ -7,8 +7,8 @@
 
 #include "plan/cut_list.h"
 #include "plan/installer_plan.h"
+#include "testing/rooms.h"
 #include "tests/plan/cut_list_checker.h"
-#include "tests/plan/rooms.h"
 
 namespace plk::plan {
 namespace {

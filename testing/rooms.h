@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plan/installer_plan.h"
+#include "plan/plan_types.h"
 
 namespace plk::plan::rooms {
 
