@@ -191,12 +191,29 @@ TEST(InstallerPlan, OffcutsChainFromBoardToRow) {
 }
 
 TEST(InstallerPlan, SpareIsRoundedUpApart) {
-    Rules r;
-    r.spare_percent = 5;
-    const PlanResult p = make_plan(rooms::rect(4000, 5000), {}, r);
-    EXPECT_EQ(p.spare, static_cast<int>(std::ceil(p.boards * 0.05)));
-    r.spare_percent = 0;
-    EXPECT_EQ(make_plan(rooms::rect(4000, 5000), {}, r).spare, 0);
+    // Two rooms whose plans take 83 and 20 boards; the spare is counted apart
+    // and never changes the boards.
+    struct Row {
+        double w, h, percent;
+        int boards, spare;
+    };
+    const Row rows[] = {
+        {4000, 5000, 0, 83, 0},     // none asked, none added
+        {4000, 5000, 5, 83, 5},     // 4.15 rounds up
+        {4000, 5000, 10, 83, 9},    // 8.3 rounds up
+        {4000, 5000, 100, 83, 83},  // the whole plan again
+        {1500, 3000, 5, 20, 1},     // exactly 1: not rounded up to 2
+        {1500, 3000, 25, 20, 5},    // exactly 5
+        {1500, 3000, 12.5, 20, 3},  // 2.5 rounds up
+        {1500, 3000, 0.1, 20, 1},   // any spare at all is a whole board
+    };
+    for (const Row& row : rows) {
+        Rules r;
+        r.spare_percent = row.percent;
+        const PlanResult p = make_plan(rooms::rect(row.w, row.h), {}, r);
+        ASSERT_EQ(p.boards, row.boards) << row.w << " x " << row.h << ": the room no longer fits this table";
+        EXPECT_EQ(p.spare, row.spare) << row.w << " x " << row.h << " at " << row.percent << " %";
+    }
 }
 
 TEST(InstallerPlan, SamePlanEveryTime) {
