@@ -31,7 +31,7 @@ protected:
         next_open = path_of(name);
         m.idm_open->trigger();
         settle();
-        EXPECT_FALSE(m.is_modified()) << "an opened design is unchanged";
+        EXPECT_FALSE(m.document.is_modified()) << "an opened design is unchanged";
         return m;
     }
 
@@ -79,7 +79,7 @@ TEST_F(DocumentSafety, KeysRunTheirCommands) {
     QTest::keyClick(&m, Qt::Key_L, Qt::ControlModifier);
     settle();
     EXPECT_TRUE(m.idm_pricecalc->isEnabled()) << "Ctrl+L laid the design out";
-    EXPECT_FALSE(m.is_modified()) << "a layout run is no change";
+    EXPECT_FALSE(m.document.is_modified()) << "a layout run is no change";
     QTest::keyClick(&m, Qt::Key_F1);
     settle();
     EXPECT_EQ(opened.size(), 1u) << "F1 opened the help page";
@@ -107,7 +107,7 @@ TEST_F(DocumentSafety, ChangesMakeNewAsk) {
         Tlevmain& m = start_with_design();
         c.change(m);
         m.show_modified();
-        EXPECT_TRUE(m.is_modified());
+        EXPECT_TRUE(m.document.is_modified());
         EXPECT_TRUE(m.isWindowModified());
         EXPECT_EQ(m.windowHandle()->title(), "[room.pk1] Floor Plan*");
         EXPECT_EQ(m.application_title(), "[room.pk1] Floor Plan");
@@ -121,7 +121,7 @@ TEST_F(DocumentSafety, ChangesMakeNewAsk) {
 
 TEST_F(DocumentSafety, DrawingAnOutlineCountsAndALayoutDoesNot) {
     Tlevmain& m = start();
-    EXPECT_FALSE(m.is_modified()) << "an empty design has nothing to save";
+    EXPECT_FALSE(m.document.is_modified()) << "an empty design has nothing to save";
     draw_rectangle();
     EXPECT_TRUE(m.isWindowModified());
     EXPECT_EQ(m.windowHandle()->title(), "Plankora*");
@@ -133,7 +133,7 @@ TEST_F(DocumentSafety, DrawingAnOutlineCountsAndALayoutDoesNot) {
     EXPECT_EQ(m.windowHandle()->title(), "Plankora");
     m.idm_layout->trigger();
     settle();
-    EXPECT_FALSE(m.is_modified());
+    EXPECT_FALSE(m.document.is_modified());
     m.idm_open->trigger();  // next_open is empty: the dialog is cancelled
     m.idm_new->trigger();
     settle();
@@ -158,7 +158,7 @@ TEST_F(DocumentSafety, CancelKeepsEverything) {
     EXPECT_EQ(m.design.segment_count, 4);
     EXPECT_EQ(m.design.material.price_per_carton, 30);
     EXPECT_TRUE(m.isVisible());
-    EXPECT_TRUE(m.is_modified());
+    EXPECT_TRUE(m.document.is_modified());
 }
 
 TEST_F(DocumentSafety, ClosingAsksOnlyWhenChanged) {
@@ -192,7 +192,7 @@ TEST_F(DocumentSafety, SaveFromThePrompt) {
     ASSERT_EQ(reported_messages().size(), 1u);
     EXPECT_NE(reported_messages()[0].find("Cannot create file"), std::string::npos) << reported_messages()[0];
     EXPECT_EQ(m.design.segment_count, 4) << "save failed: nothing discarded";
-    EXPECT_TRUE(m.is_modified());
+    EXPECT_TRUE(m.document.is_modified());
 
     next_save = path_of("priced.pk1");
     EXPECT_TRUE(m.close());

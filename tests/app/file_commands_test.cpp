@@ -315,7 +315,7 @@ TEST_F(FileCommands, RealFileDialogsStartInTheProgramsFolder) {
     };
     Seen open_seen, save_seen;
     inspect(open_seen);
-    EXPECT_EQ(real_open_dialog(&m, {"Open", "Floor Layout|*.PK1", "PK1", "*.PK1", m.file_directory()}), "");
+    EXPECT_EQ(real_open_dialog(&m, {"Open", "Floor Layout|*.PK1", "PK1", "*.PK1", m.document.directory()}), "");
     inspect(save_seen);
     const QString remembered = QString::fromStdString(file("elsewhere/first.PK1").string());
     EXPECT_EQ(real_save_dialog(&m, {"Save As", "Floor Layout |*.PK1", "PK1", remembered, {}}), "");
