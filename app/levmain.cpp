@@ -3,14 +3,12 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
@@ -88,35 +86,6 @@ constexpr const char* kNewStatus = "Click grid area, move mouse, click at each i
 constexpr int kLogoWidth = 147;
 constexpr int kLogoHeight = 77;
 
-// "Floor Layout|*.PK1" -> "Floor Layout (*.PK1 *.pk1)": file names on this
-// system are case-sensitive, so both spellings of the extension are listed.
-QString qt_filter(const QString& filter) {
-    const QString description = filter.section('|', 0, 0).trimmed();
-    const QString pattern = filter.section('|', 1, 1);
-    if (pattern == pattern.toLower()) return QString("%1 (%2)").arg(description, pattern);
-    return QString("%1 (%2 %3)").arg(description, pattern, pattern.toLower());
-}
-
-QString run_file_dialog(QWidget* owner, const Tlevmain::FileRequest& r, QFileDialog::AcceptMode mode) {
-    // The folder is always given: without it Qt starts in the folder any Qt
-    // program visited last (a setting they all share).
-    QFileDialog dialog(owner, r.caption, r.directory);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setNameFilter(qt_filter(r.filter));
-    dialog.setDefaultSuffix(r.default_suffix);
-    // Save As asks before replacing a file itself (confirm_replace), also when
-    // the name comes from elsewhere; the dialog must not ask a second time.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setDirectory(r.directory);
-    // Only the name: a remembered full path must not move the dialog away
-    // from the folder chosen above.
-    dialog.selectFile(QFileInfo(r.initial_name).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
-}
-
 // Sets the English/Metric marks from unit_system when the scope ends, also
 // when an error ends it after the units have changed.
 struct UnitMarksInStep {
@@ -132,22 +101,6 @@ QList<QKeySequence> standard_keys(QKeySequence::StandardKey key, const QKeySeque
     return keys;
 }
 
-Tlevmain::UnsavedAnswer ask_unsaved_box(QWidget* owner) {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
-                    "The design has changed since it was last saved.",
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
-    box.setInformativeText("Do you want to save the changes?");
-    box.setDefaultButton(QMessageBox::Save);
-    switch (box.exec()) {
-        case QMessageBox::Save:
-            return Tlevmain::UnsavedAnswer::Save;
-        case QMessageBox::Discard:
-            return Tlevmain::UnsavedAnswer::Discard;
-        default:
-            return Tlevmain::UnsavedAnswer::Cancel;
-    }
-}
-
 QFont pixel_font(const char* family, int pixel_height, bool bold) {
     QFont f(family);
     f.setPixelSize(pixel_height);
@@ -160,26 +113,21 @@ QFont pixel_font(const char* family, int pixel_height, bool bold) {
 Tlevmain::Tlevmain(const QStringList& args, QWidget* parent) : QMainWindow(parent), args_(args) {
     setObjectName("levmain");
     setFont(pixel_font("MS Sans Serif", 11, false));
-    // A request without a folder starts in the document's.
     choose_open_file = [this](QWidget* owner, FileRequest r) {
         if (r.directory.isEmpty()) r.directory = document.directory();
-        return run_file_dialog(owner, r, QFileDialog::AcceptOpen);
+        return open_file_dialog(owner, r);
     };
     choose_save_file = [this](QWidget* owner, FileRequest r) {
         if (r.directory.isEmpty()) r.directory = document.directory();
-        return run_file_dialog(owner, r, QFileDialog::AcceptSave);
+        return save_file_dialog(owner, r);
     };
-    confirm_replace = [](QWidget* owner, const QString& path) {
-        const QString text = QString("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
-        return QMessageBox::question(owner, "Save As", text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-               QMessageBox::Yes;
-    };
+    confirm_replace = ask_replace;
     open_document = open_with_default_handler;
     show_about_box = [this] {
         Taboutform f(this, open_document);
         f.exec();
     };
-    ask_unsaved = ask_unsaved_box;
+    ask_unsaved = ask_unsaved_changes;
     choose_printer = [](QWidget* owner, QPrinter& printer) {
         QPrintDialog dialog(&printer, owner);
         return dialog.exec() == QDialog::Accepted;

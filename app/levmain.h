@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/document.h"
+#include "app/file_dialogs.h"
 #include "commands/layout_host.h"
 #include "design/design_state.h"
 #include "editor/outline_editor.h"
@@ -48,17 +49,9 @@ public:
     // which Qt would append to every window title).
     QString application_title() const { return application_title_; }
 
-    // Seams for dialogs and the desktop. Each returns the chosen path, or an
-    // empty text when the user cancels.
-    struct FileRequest {
-        QString caption;
-        QString filter;
-        QString default_suffix;
-        QString initial_name;
-        // Where the dialog starts: the working directory, or the folder of the
-        // design last opened or saved.
-        QString directory;
-    };
+    // Seams for dialogs and the desktop (app/file_dialogs.h by default). The
+    // file dialogs return the chosen path, or an empty text when the user
+    // cancels; a request without a folder starts in the document's.
     std::function<QString(QWidget*, const FileRequest&)> choose_open_file;
     std::function<QString(QWidget*, const FileRequest&)> choose_save_file;
     // Asks whether an existing file may be replaced (Save As).
@@ -68,7 +61,6 @@ public:
     // Shows the about box modally (tests replace it to look at the box).
     std::function<void()> show_about_box;
     // Asks what to do with unsaved changes before they would be lost.
-    enum class UnsavedAnswer { Save, Discard, Cancel };
     std::function<UnsavedAnswer(QWidget*)> ask_unsaved;
     // The print dialog: sets up `printer` and returns false when cancelled.
     std::function<bool(QWidget*, QPrinter&)> choose_printer;

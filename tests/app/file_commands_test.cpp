@@ -258,7 +258,7 @@ TEST_F(FileCommands, FileDialogsStartInTheFolderLastUsed) {
     fs::create_directory(file("backup"));
     write_file("plans/kitchen.pk1", kRectangleDesign);
     Tlevmain& m = start();
-    auto last_folder = [&](const std::vector<Tlevmain::FileRequest>& rs) {
+    auto last_folder = [&](const std::vector<FileRequest>& rs) {
         return fs::path(rs.back().directory.toStdString());
     };
     next_open = QString::fromStdString(file("plans/kitchen.pk1").string());
