@@ -79,6 +79,9 @@ struct DesignState : Design {
     Bitmap grid_bitmap;
     Bitmap layout_bitmap;
     std::int32_t grid_ready = 0;
+    // Not Design's ==, which would see the records after the outline: compare
+    // design_value() or file_form() of each instead.
+    bool operator==(const DesignState&) const = delete;
 };
 
 // The design part of `d` as a value: a copy whose segment records after the
