@@ -9,7 +9,7 @@
 
 #include "app/cli.h"
 #include "app/release.h"
-#include "commands/design_commands.h"
+#include "commands/file_commands.h"
 #include "design/design_canvas.h"
 #include "design/design_state.h"
 #include "design/installer_settings.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "commands/design_commands.h"
+#include "commands/file_commands.h"
 #include "design/design_state.h"
 #include "layout/layout_run.h"
 #include "layout/texture_fill.h"

@@ -22,7 +22,6 @@ void restore_and_fill_classic(DesignState& d, LayoutHost& host) {
 void idm_layout_command(DesignState& d, LayoutHost& host) {
     if (plan_layout_command(d, host, false)) return;  // installer plan, or rules to check
     host.memo_clear();
-    d.export_drawing = 0;  // no picture: an export flag left from elsewhere goes
     const LayoutSummary s = drawlayout(d, hooks_for(host), "");
     restore_and_fill_classic(d, host);
     // Without walls nothing was laid out, so there is no drawing to view.
@@ -31,7 +30,6 @@ void idm_layout_command(DesignState& d, LayoutHost& host) {
 
 void idm_pricecalc_command(DesignState& d, LayoutHost& host) {
     if (plan_layout_command(d, host, true)) return;
-    d.export_drawing = 0;  // the picture's path is the run's argument
     host.memo_clear();
     LayoutSummary s;
     try {

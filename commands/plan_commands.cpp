@@ -17,7 +17,6 @@ namespace plk {
 
 bool plan_layout_command(DesignState& d, LayoutHost& host, bool view_drawing) {
     if (d.installer.plan != kInstallerPlan && !d.installer.rules_set()) return false;
-    d.export_drawing = 0;
     host.memo_clear();
     const ChosenPlanRun r = run_chosen_plan(d, hooks_for(host));
 

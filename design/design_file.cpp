@@ -1,5 +1,6 @@
 #include "design/design_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -162,6 +163,27 @@ std::string design_text(const DesignState& d) {
         add("[ENDSEC]");
     }
     return t;
+}
+
+namespace {
+
+// A number as the file gives it back: rounded to the digits the file keeps.
+double as_written(double v) { return std::isfinite(v) ? parse_file_number(format_file_number(v)) : v; }
+
+}  // namespace
+
+Design file_form(const Design& d) {
+    Design f = design_value(d);
+    f.segment_count = std::clamp(d.segment_count, 0, kSegmentStorage);
+    f.feet_per_grid = as_written(f.feet_per_grid);
+    for (double* v : {&f.material.board_length, &f.material.board_width, &f.material.price_per_carton,
+                      &f.material.tax_percent, &f.installer.spare_percent})
+        *v = as_written(*v);
+    for (RuleLength which : {RuleLength::Gap, RuleLength::MinPiece, RuleLength::MinOffset, RuleLength::MinRip})
+        if (std::optional<double>& v = f.installer.length(which)) *v = as_written(*v);
+    // Only the stagger style is written.
+    f.style = LayoutStyle{.stagger_style = d.style.stagger_style};
+    return f;
 }
 
 void save_design(const DesignState& d) {

@@ -25,7 +25,7 @@
 // parse_file_number); the integers are written plain.
 //
 // Opening a design reads the lines first (a failure there changes nothing),
-// names the design, then applies the lines; commands/open_design.h runs the
+// names the design, then applies the lines; commands/file_commands.h runs the
 // whole sequence, including closing the outline.
 #include <string>
 #include <string_view>
@@ -46,6 +46,14 @@ inline constexpr const char* kAutosaveFileName = "autosave.pk1";
 
 // The whole file text for the design: the lines above, each ended by CR LF.
 std::string design_text(const DesignState& d);
+
+// The design as its file keeps it: the stored segments only, the numbers the
+// file writes to 15 significant digits rounded so, and the style's kerf and
+// derived stagger pair (not written) at a new design's values. Two designs
+// with equal file forms have the same design_text and, for finite numbers,
+// the other way round: comparing file forms tells whether saving would write
+// anything new without writing the text.
+Design file_form(const Design& d);
 
 // Writes design_text to "autosave.pk1" and then to d.file_name, each through
 // a temporary file and rename, so the old file survives a failed write.

@@ -152,7 +152,6 @@ BoardWalk::BoardWalk(DesignState& d, Dc& dc, const WalkInput& in)
     : d_(d), dc_(dc), in_(in), mask_(in.points, in.n) {
     kerf_allowance_ = d.style.kerf ? 0.0125 : 0.0;
     leftovers_.clear();
-    d_.leftover_count = 0;
 }
 
 bool BoardWalk::inside5(int x, int y) const {
@@ -163,7 +162,6 @@ int BoardWalk::takeleftover(double needed, std::int32_t direction) { return left
 
 int BoardWalk::add_leftover(double length, std::int32_t direction) {
     const int k = leftovers_.add(length, direction);
-    d_.leftover_count = leftovers_.count();
     return k;
 }
 

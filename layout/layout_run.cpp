@@ -102,7 +102,7 @@ Geometry plan(const DesignState& d) {
     if (d.grid_pixels <= 0 || !(d.feet_per_grid > 0) || !std::isfinite(d.feet_per_grid))
         throw AppError("The grid scale must be greater than 0 (it is " + format_general(d.feet_per_grid) + " feet per " +
                        std::to_string(d.grid_pixels) + " pixels)");
-    // polygon_points has room for this many vertices.
+    // The most vertices a layout takes.
     if (d.segment_count > kMaxPolygonPoints)
         throw AppError("The outline has " + std::to_string(d.segment_count) + " walls; at most " +
                        std::to_string(kMaxPolygonPoints) + " can be laid out");
@@ -205,7 +205,6 @@ LayoutSummary drawlayout(DesignState& d, Bitmap& drawing, const LayoutRunHooks& 
     Geometry g = plan(d);
     out.ran = true;
 
-    d.leftover_count = 0;
     call(hooks.set_wait_cursor, true);
     // Whatever fails below, the cursor and the progress bar are put back.
     struct Restore {

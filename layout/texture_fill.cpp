@@ -73,7 +73,6 @@ void fillboards(DesignState& d, const std::string& sheet_path, const std::string
         // Out-of-range coordinates are clamped before they become pixels.
         const Point p{static_cast<int>(std::clamp(s.x1, -kMaxCoordinate, kMaxCoordinate)),
                       static_cast<int>(std::clamp(s.y1, -kMaxCoordinate, kMaxCoordinate))};
-        d.polygon_points[static_cast<std::size_t>(i)] = p;
         vertices.push_back(p);
         max_x = std::max(max_x, p.x);
         min_y = std::min(min_y, p.y);

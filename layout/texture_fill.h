@@ -9,8 +9,7 @@
 
 namespace plk {
 
-// Fills the outline on layout_bitmap with the board texture. Stores the
-// outline's vertices (design-canvas pixels) in polygon_points. Does nothing
+// Fills the outline on layout_bitmap with the board texture. Does nothing
 // when segment_count < 1. Throws AppError naming the file when the sample
 // sheet or the tile cannot be read, and for an outline of more than 100 walls.
 void fillboards(DesignState& d, const std::string& sheet_path = "lcolours.qvp",

@@ -258,7 +258,7 @@ TEST_F(FileCommands, FileDialogsStartInTheFolderLastUsed) {
     fs::create_directory(file("backup"));
     write_file("plans/kitchen.pk1", kRectangleDesign);
     Tlevmain& m = start();
-    auto last_folder = [&](const std::vector<Tlevmain::FileRequest>& rs) {
+    auto last_folder = [&](const std::vector<FileRequest>& rs) {
         return fs::path(rs.back().directory.toStdString());
     };
     next_open = QString::fromStdString(file("plans/kitchen.pk1").string());
@@ -315,7 +315,7 @@ TEST_F(FileCommands, RealFileDialogsStartInTheProgramsFolder) {
     };
     Seen open_seen, save_seen;
     inspect(open_seen);
-    EXPECT_EQ(real_open_dialog(&m, {"Open", "Floor Layout|*.PK1", "PK1", "*.PK1", m.file_directory()}), "");
+    EXPECT_EQ(real_open_dialog(&m, {"Open", "Floor Layout|*.PK1", "PK1", "*.PK1", m.document.directory()}), "");
     inspect(save_seen);
     const QString remembered = QString::fromStdString(file("elsewhere/first.PK1").string());
     EXPECT_EQ(real_save_dialog(&m, {"Save As", "Floor Layout |*.PK1", "PK1", remembered, {}}), "");

@@ -12,7 +12,7 @@
 
 #include "app/layout_report.h"
 #include "app/pdf_report.h"
-#include "commands/design_commands.h"
+#include "commands/file_commands.h"
 #include "layout/layout_run.h"
 #include "plan/installer_plan.h"
 #include "platform/error.h"
@@ -274,7 +274,7 @@ TEST_F(PdfReport, ExportAndPrintNeedADesignAndLeaveTheWindowAsItWas) {
     // The window's own state is untouched: no layout shown, nothing changed.
     EXPECT_FALSE(m.idm_pricecalc->isEnabled());
     EXPECT_FALSE(m.Memo1->isVisible());
-    EXPECT_FALSE(m.is_modified());
+    EXPECT_FALSE(m.document.is_modified());
     EXPECT_TRUE(panel().bits() == view_before.bits());
 }
 

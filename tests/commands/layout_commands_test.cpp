@@ -79,21 +79,20 @@ protected:
 
 TEST_F(LayoutCommands, LayoutShowsTheEstimateAndTheTexture) {
     DesignState d = load_design_fixture("rect_10x8.pk1");
-    d.export_drawing = 1;  // left over from somewhere: Layout clears it
     FakeHost host;
     idm_layout_command(d, host);
     ASSERT_EQ(host.memo.size(), 5u);
     EXPECT_EQ(host.memo[1], "Boards: 39 Cartons: 5");
-    EXPECT_EQ(d.export_drawing, 0);
     EXPECT_FALSE(file_exists("fdraw.gif"));
     EXPECT_TRUE(host.view_drawing);
     EXPECT_EQ(host.wait_depth, 0);
     EXPECT_EQ(host.events.front(), "memo clear");
     EXPECT_NE(std::find(host.events.begin(), host.events.end(), "dimlabel off"), host.events.end());
-    // The view holds the texture now: the outline's inside is no longer white
-    // and the numbered drawing is gone (the vertices are design pixels again).
+    // The view holds the texture now, in design pixels: the outline's inside
+    // is no longer white up to its first corner, and outside it still is.
     EXPECT_NE(d.layout_bitmap.pixel(200, 200), kWhite);
-    EXPECT_EQ(d.polygon_points[0], (Point{30, 30}));
+    EXPECT_NE(d.layout_bitmap.pixel(32, 32), kWhite);
+    EXPECT_EQ(d.layout_bitmap.pixel(26, 26), kWhite);
 
     // Twice gives the same five lines.
     const std::vector<std::string> first = host.memo;
@@ -107,7 +106,6 @@ TEST_F(LayoutCommands, ViewDrawingSavesThePicture) {
     idm_pricecalc_command(d, host);
     EXPECT_EQ(host.memo.size(), 5u);
     EXPECT_TRUE(file_exists("fdraw.gif"));
-    EXPECT_EQ(d.export_drawing, 0);
     EXPECT_EQ(host.wait_depth, 0);
 }
 
@@ -117,7 +115,6 @@ TEST_F(LayoutCommands, RefusedRunStopsTheCommandCleanly) {
     FakeHost host;
     EXPECT_THROW(idm_pricecalc_command(d, host), AppError);
     EXPECT_TRUE(host.memo.empty());
-    EXPECT_EQ(d.export_drawing, 0);
     EXPECT_EQ(host.wait_depth, 0);
     EXPECT_FALSE(host.view_drawing);
     EXPECT_FALSE(file_exists("fdraw.gif"));
@@ -167,7 +164,8 @@ TEST_F(LayoutCommands, FailedPictureWriteFinishesTheRunFirst) {
     ASSERT_EQ(host.memo.size(), 5u);
     EXPECT_EQ(host.memo[1], "Boards: 39 Cartons: 5");
     EXPECT_NE(d.layout_bitmap.pixel(200, 200), kWhite);
-    EXPECT_EQ(d.polygon_points[0], (Point{30, 30}));
+    EXPECT_NE(d.layout_bitmap.pixel(32, 32), kWhite);
+    EXPECT_EQ(d.layout_bitmap.pixel(26, 26), kWhite);
     EXPECT_EQ(host.wait_depth, 0);
     const auto shown = std::find(host.events.begin(), host.events.end(), "memo shown");
     ASSERT_NE(shown, host.events.end());

@@ -218,6 +218,53 @@ TEST(DesignText, EverySavedValueOpensAgain) {
     }
 }
 
+// The file form of a design changes exactly when its text does: a change the
+// file does not keep leaves both alone.
+TEST(FileForm, ChangesWithTheTextAndOnlyThen) {
+    struct Case {
+        const char* name;
+        void (*change)(DesignState&);
+        bool text_changes;
+    } cases[] = {
+        {"nothing", [](DesignState&) {}, false},
+        {"a wall end moved by 1e-9", [](DesignState& d) { d.segments[1].y2 += 1e-9; }, true},
+        {"a wall dropped", [](DesignState& d) { d.segment_count -= 1; }, true},
+        {"units", [](DesignState& d) { d.unit_system = kMetric; }, true},
+        {"price", [](DesignState& d) { d.material.price_per_carton = 30; }, true},
+        {"sample", [](DesignState& d) { d.material.sample_index = 3; }, true},
+        {"stagger style", [](DesignState& d) { d.style.stagger_style = 2; }, true},
+        {"installer plan", [](DesignState& d) { d.installer.plan = kInstallerPlan; }, true},
+        {"a rule set to its usual figure", [](DesignState& d) { d.installer.min_piece_mm = 300; }, true},
+        {"a rule given its written value", [](DesignState& d) { d.installer.gap_mm = 10; }, false},
+        // Beyond the 15 digits the file keeps.
+        {"board length 17 digits", [](DesignState& d) { d.material.board_length = 47.63770000000001; }, false},
+        {"tax 17 digits", [](DesignState& d) { d.material.tax_percent = 7.500000000000001; }, false},
+        {"scale 17 digits", [](DesignState& d) { d.feet_per_grid = 0.08333400000000001; }, false},
+        {"spare 17 digits", [](DesignState& d) { d.installer.spare_percent = 1e-17; }, true},
+        // Not written at all.
+        {"kerf", [](DesignState& d) { d.style.kerf = 0; }, false},
+        {"derived stagger", [](DesignState& d) { d.style.stagger_divisor = 3; }, false},
+        {"a record after the outline", [](DesignState& d) { d.segments[9].x1 = 77; }, false},
+        {"workspace", [](DesignState& d) {
+             d.edit_mode = 1;
+             d.drawing_active = 1;
+             d.outline_centre = {1, 2};
+             d.file_name = "other.pk1";
+         }, false},
+    };
+    DesignState base = example_design();
+    base.segments[9] = OutlineSegment{1, 2, 3, 4};  // left by an earlier, longer outline
+    base.installer.gap_mm = 10.000000000000002;     // as the file keeps it: 10
+    const Design before = file_form(base);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignState d = base;
+        c.change(d);
+        EXPECT_EQ(design_text(d) != design_text(base), c.text_changes);
+        EXPECT_EQ(!(file_form(d) == before), c.text_changes);
+    }
+}
+
 TEST(SplitDesignText, LineEnds) {
     struct Case {
         const char* name;

@@ -29,7 +29,7 @@ void set_corners(DesignState& d, const std::vector<CanvasPoint>& p) {
     d.segment_count = static_cast<int>(p.size());
     for (std::size_t i = 0; i < p.size(); ++i) {
         const CanvasPoint a = p[i], b = p[(i + 1) % p.size()];
-        d.segments[i] = OutlineSegment{a.x, a.y, b.x, b.y, {0, 0, 0}};
+        d.segments[i] = OutlineSegment{a.x, a.y, b.x, b.y};
     }
     d.edit_mode = 2;
 }

@@ -203,7 +203,6 @@ TEST(CutPiece, OutcomesOfACellCutByTheLeftWall) {
         } else {
             EXPECT_EQ(walk.leftovers().count(), had);
         }
-        EXPECT_EQ(s.d.leftover_count, walk.leftovers().count());
         // The wall pixels the scan found are painted black.
         EXPECT_EQ(s.d.layout_bitmap.pixel(c.wall_x, 50), kBlack);
     }
@@ -462,7 +461,6 @@ TEST(BoardWalk, ManyOffcutsGrowTheTableSafely) {
     BoardWalk walk(s.d, dc, s.in);
     const int n = walk.layboards();
     EXPECT_GT(walk.leftovers().count(), kLeftoverTableSize);
-    EXPECT_EQ(s.d.leftover_count, walk.leftovers().count());
     EXPECT_GT(n, 0);
 }
 

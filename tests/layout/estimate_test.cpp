@@ -34,7 +34,7 @@ DesignState room_ft(const std::vector<Pt>& pts, double px_per_ft = 36) {
     for (std::size_t i = 0; i < pts.size(); ++i) {
         const Pt a = pts[i], b = pts[(i + 1) % pts.size()];
         d.segments[i] = OutlineSegment{std::round(a.first * px_per_ft), std::round(a.second * px_per_ft),
-                                       std::round(b.first * px_per_ft), std::round(b.second * px_per_ft), {0, 0, 0}};
+                                       std::round(b.first * px_per_ft), std::round(b.second * px_per_ft)};
     }
     return d;
 }
@@ -209,7 +209,7 @@ TEST(Estimate, OutlinesEnclosingNoAreaAreRefused) {
         d.segment_count = static_cast<int>(c.outline.size()) - 1;  // open: no closing wall
         for (std::size_t i = 0; i + 1 < c.outline.size(); ++i)
             d.segments[i] = OutlineSegment{c.outline[i].first * 36, c.outline[i].second * 36,
-                                           c.outline[i + 1].first * 36, c.outline[i + 1].second * 36, {0, 0, 0}};
+                                           c.outline[i + 1].first * 36, c.outline[i + 1].second * 36};
         std::vector<std::string> memo;
         LayoutRunHooks h;
         h.memo_add = [&](const std::string& line) { memo.push_back(line); };

@@ -293,12 +293,10 @@ TEST(DrawLayout, NoOutlineDoesNothing) {
     reset_design(d);
     d.layout_bitmap = Bitmap(50, 50, 32);
     d.layout_bitmap.set_pixel(3, 3, kBlack);
-    d.leftover_count = 9;
     std::vector<std::string> memo;
     const LayoutSummary s = drawlayout(d, quiet(&memo));
     EXPECT_FALSE(s.ran);
     EXPECT_TRUE(memo.empty());
-    EXPECT_EQ(d.leftover_count, 9);
     EXPECT_EQ(d.edit_mode, 1);
     EXPECT_EQ(d.layout_bitmap.pixel(3, 3), kBlack);
 }
@@ -335,7 +333,6 @@ TEST(DrawLayout, RefusesWhatWouldDivideByZeroOrRunAway) {
         DesignState d = load_design_fixture("rect_10x8.pk1");
         c.spoil(d);
         d.layout_bitmap.set_pixel(5, 5, kBlack);
-        d.leftover_count = 7;
         std::vector<std::string> memo;
         LayoutRunHooks h = quiet(&memo);
         const std::string gif = tmp.file("fdraw.gif");
@@ -347,7 +344,6 @@ TEST(DrawLayout, RefusesWhatWouldDivideByZeroOrRunAway) {
         }
         // Nothing changed, nothing written.
         EXPECT_TRUE(memo.empty());
-        EXPECT_EQ(d.leftover_count, 7);
         EXPECT_EQ(d.edit_mode, 2);  // as read
         EXPECT_EQ(d.layout_bitmap.pixel(5, 5), kBlack);
         EXPECT_EQ(d.layout_bitmap.pixel(6, 6), kWhite);

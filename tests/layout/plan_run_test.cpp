@@ -42,7 +42,7 @@ DesignState design_of(const Outline& room, int stagger_style = 1, bool kerf = tr
         const plan::Pt& a = room[i];
         const plan::Pt& b = room[(i + 1) % room.size()];
         d.segments[i] = OutlineSegment{30 + a.x * px_per_mm, 30 + a.y * px_per_mm, 30 + b.x * px_per_mm,
-                                       30 + b.y * px_per_mm, {0, 0, 0}};
+                                       30 + b.y * px_per_mm};
     }
     return d;
 }

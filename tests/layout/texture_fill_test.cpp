@@ -68,8 +68,8 @@ TEST(TextureFill, PaintsTheChosenSampleInsideTheOutlineOnly) {
         EXPECT_EQ(d.layout_bitmap.pixel(20, 20), kWhite);
         EXPECT_EQ(d.layout_bitmap.pixel(395, 40), kWhite);
         EXPECT_EQ(d.layout_bitmap.pixel(200, 330), kWhite);
-        // The vertices in design-canvas pixels.
-        EXPECT_EQ(d.polygon_points[2], (Point{390, 318}));
+        // The fill reaches the outline's far corner, in design-canvas pixels.
+        EXPECT_NE(d.layout_bitmap.pixel(388, 316), kWhite);
     }
 }
 
