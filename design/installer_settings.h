@@ -12,6 +12,9 @@ enum RowChoice : std::int32_t { kRowsAlongX = 0, kRowsAlongY = 1, kRowsAuto = 2 
 
 // The four rule lengths.
 enum class RuleLength { Gap, MinPiece, MinOffset, MinRip };
+// Rule lengths beyond this (10 km) are no floor rule: refused from a design
+// file and from the command line.
+constexpr double kMaxRuleLengthMm = 1e7;
 
 // A rule length that is not set takes the usual carton figure for the
 // design's unit system (rule_default_mm). Lengths are millimetres.
