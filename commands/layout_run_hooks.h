@@ -9,7 +9,7 @@
 #include "commands/layout_host.h"
 #include "editor/view.h"
 #include "helperlib/common.h"
-#include "layout/layout_run.h"
+#include "layout/run_hooks.h"
 #include "platform/datadirs.h"
 
 namespace plk {

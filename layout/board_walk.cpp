@@ -148,11 +148,11 @@ int LeftoverTable::take(double needed, std::int32_t direction) {
     return index;
 }
 
-BoardWalk::BoardWalk(DesignState& d, Dc& dc, const WalkInput& in)
-    : d_(d), dc_(dc), in_(in), mask_(in.points, in.n) {
+BoardWalk::BoardWalk(const DesignState& d, Dc& dc, const WalkInput& in, std::int32_t* leftover_count)
+    : d_(d), leftover_count_(leftover_count), dc_(dc), in_(in), mask_(in.points, in.n) {
     kerf_allowance_ = d.style.kerf ? 0.0125 : 0.0;
     leftovers_.clear();
-    d_.leftover_count = 0;
+    if (leftover_count_) *leftover_count_ = 0;
 }
 
 bool BoardWalk::inside5(int x, int y) const {
@@ -163,7 +163,7 @@ int BoardWalk::takeleftover(double needed, std::int32_t direction) { return left
 
 int BoardWalk::add_leftover(double length, std::int32_t direction) {
     const int k = leftovers_.add(length, direction);
-    d_.leftover_count = leftovers_.count();
+    if (leftover_count_) *leftover_count_ = leftovers_.count();
     return k;
 }
 
