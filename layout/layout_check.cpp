@@ -3,8 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "design/installer_settings.h"
 #include "design/outline.h"
 #include "layout/estimate.h"
+#include "layout/plan_inputs.h"
 #include "platform/error.h"
 #include "platform/numfmt.h"
 
@@ -80,6 +82,14 @@ CheckedLayout checked_layout(const DesignState& d) {
                        " inches are too small to lay out on this floor");
     // At most one board per cell the walk visits.
     check_price_fits(m, std::ceil(rows) * std::ceil(cols));
+    // A saw cut is taken from every offcut; one as long as the board leaves
+    // nothing to cut (the installer plan refuses it in the same words).
+    const double saw_cut = saw_cut_mm(d);
+    if (!std::isfinite(saw_cut)) throw AppError("The saw cut is not a number");
+    if (saw_cut < 0)
+        throw AppError("The saw cut must not be negative (it is " + rule_length_text(saw_cut, d.unit_system) + ")");
+    if (!(saw_cut < m.board_length * 25.4))
+        throw AppError("The saw cut of " + rule_length_text(saw_cut, d.unit_system) + " is not shorter than the board");
     c.board_px = static_cast<int>(board_px);
     c.row_px = static_cast<int>(row_px);
     c.board_len = board_len;

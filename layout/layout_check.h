@@ -17,8 +17,9 @@ struct CheckedLayout {
 // Throws AppError with a message naming the value when the design cannot be
 // laid out: board size or boards per carton not above 0, an outline without
 // width, height or enclosed area, too many walls, values that would overflow
-// the drawing, boards under 2 pixels on the drawing, or prices that overflow
-// ("Floating point overflow"). Needs segment_count >= 1. Changes nothing.
+// the drawing, boards under 2 pixels on the drawing, prices that overflow
+// ("Floating point overflow"), or a saw cut in force that is negative or not
+// shorter than the board. Needs segment_count >= 1. Changes nothing.
 CheckedLayout checked_layout(const DesignState& d);
 
 // checked_layout when the design has an outline; nothing without one.

@@ -20,11 +20,13 @@ plan::Rules design_rules(const DesignState& d) {
     return r;
 }
 
+double saw_cut_mm(const DesignState& d) { return d.style.kerf ? d.installer.saw_cut_mm : 0; }
+
 plan::Board design_board(const DesignState& d) {
     plan::Board b;
     b.length = d.material.board_length * 25.4;
     b.width = d.material.board_width * 25.4;
-    b.kerf = d.style.kerf ? 3 : 0;
+    b.kerf = saw_cut_mm(d);
     return b;
 }
 

@@ -12,7 +12,11 @@ namespace plk {
 // The rules in force: the design's stored ones, the usual figures for its
 // unit system where none is stored.
 plan::Rules design_rules(const DesignState& d);
-// The design's board in millimetres; a 3 mm saw cut when the Kerf box is ticked.
+// The saw cut in force, millimetres: the design's width (0.15" = 3.81 mm
+// unless it sets another) when the Kerf box is ticked, else 0. Both plans,
+// the classic walk included, allow this much for every cut.
+double saw_cut_mm(const DesignState& d);
+// The design's board in millimetres, with the saw cut in force.
 plan::Board design_board(const DesignState& d);
 // The outline's vertices in millimetres, origin at its bounding box's
 // top-left corner, x to the right, y down.
@@ -20,7 +24,7 @@ std::vector<plan::Pt> outline_mm(const DesignState& d);
 // Lengths worded in the design's unit system (rule_length_text).
 plan::LengthFormat design_length_format(const DesignState& d);
 // The rules as one phrase: "rows along x, gap 10 mm, min piece 300 mm,
-// min joint offset 300 mm, min rip 50 mm, saw cut 3 mm".
+// min joint offset 300 mm, min rip 50 mm, saw cut 3.8 mm".
 std::string rules_phrase(const plan::Rules& rules, const plan::Board& board, const plan::LengthFormat& fmt);
 
 }  // namespace plk

@@ -110,14 +110,12 @@ ChosenPlanRun run_chosen_plan(DesignState& d, const LayoutRunHooks& hooks) {
     if (checked) {
         // The classic plan has no gap and no spare; only the other rules are checked.
         const plan::LengthFormat fmt = design_length_format(d);
-        const plan::Board board = design_board(d);
-        const plan::Board walk_board{board.length, board.width, d.style.kerf ? 0.0125 * kMmPerFoot : 0};
         auto add_line = [&](const std::string& line) {
             out.lines.push_back(line);
             call_hook(hooks.memo_add, line);
         };
         add_line("Classic plan: " + std::to_string(s.boards) + " boards, checked against " +
-                 rules_phrase(rules, walk_board, fmt));
+                 rules_phrase(rules, design_board(d), fmt));
         for (const std::string& w : classic_warnings(out.pieces, rules, fmt)) add_line("Warning: " + w);
     }
     return out;

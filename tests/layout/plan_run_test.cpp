@@ -72,7 +72,7 @@ TEST(InstallerRun, FiveLinesThenThePlanLineAndItsCutList) {
     EXPECT_EQ(r.plan.boards, 83);
     EXPECT_EQ(r.lines[1], "Boards: 88 Cartons: 11");
     EXPECT_EQ(r.lines[5], "Installer plan: 83 boards + 5 spare (5%), rows along x, gap 10 mm, min piece 300 mm, "
-                          "min joint offset 300 mm, min rip 50 mm, saw cut 3 mm");
+                          "min joint offset 300 mm, min rip 50 mm, saw cut 3.8 mm");
     EXPECT_EQ(r.drawing.width(), 2400);
     const plan::testing::CutListReport rep = plan::testing::check_cut_list(
         plan::cut_list_csv(r.pieces), outline_mm(d), design_board(d), design_rules(d), r.plan.boards);
@@ -233,6 +233,70 @@ TEST(ClassicCutList, RandomRoomsProveTheirPlans) {
         ++rooms;
     }
     EXPECT_EQ(rooms, 40);
+}
+
+// Both plans take the design's one saw-cut width, in a room worked by hand:
+// 1921.9 x 406.4 mm (227 x 48 design pixels), boards 1285 x 203.45 mm, no
+// expansion gap, two rows.
+//   Installer: the rows take 2 x 1921.9 = 3843.8 mm of boards; three boards
+//   hold 3855 mm. A row longer than a board takes at least two pieces, and
+//   a board giving two pieces loses a saw cut: three boards for four pieces
+//   when 3843.8 + saw cut <= 3855, so up to 11.2 mm.
+//   Classic: row 1 takes a whole board at the right-hand wall, then the left
+//   wall cuts a piece of 637.5 mm (on the drawing's pixels), leaving an
+//   offcut of 1285 - 637.5 - saw cut. Row 2 starts with half a board,
+//   642.5 mm, taken from that offcut when 647.5 - saw cut >= 642.5, so up to
+//   5 mm; its other piece is a new board.
+// So with 3.81 mm (the default) both plans buy 3 boards; with 15 mm both buy
+// 4; with the Kerf box clear the width is not used.
+TEST(SawCut, BothPlansTakeTheSameWidth) {
+    DesignState base;
+    reset_design(base);
+    base.unit_system = kMetric;
+    test::set_outline(base, {{30, 30}, {257, 30}, {257, 78}, {30, 78}});
+    base.material.board_length = 50.5906;
+    base.material.board_width = 8.01;
+    base.installer.gap_mm = 0;
+    base.grid_bitmap = Bitmap(2400, 1700, 32);
+    base.layout_bitmap = Bitmap(2400, 1700, 32);
+    const struct {
+        double saw_cut;
+        bool kerf;
+        int boards;
+        const char* shown;
+    } cases[] = {{3.81, true, 3, "saw cut 3.8 mm"}, {15, true, 4, "saw cut 15 mm"}, {15, false, 3, "saw cut 0 mm"}};
+    for (const auto& c : cases) {
+        for (const std::int32_t p : {kClassicPlan, kInstallerPlan}) {
+            SCOPED_TRACE(std::string(p == kInstallerPlan ? "installer " : "classic ") + c.shown);
+            DesignState d = base;
+            d.installer.plan = p;
+            d.installer.saw_cut_mm = c.saw_cut;
+            d.style.kerf = c.kerf ? 1 : 0;
+            const ChosenPlanRun r = run_chosen_plan(d);
+            ASSERT_GE(r.lines.size(), 6u);
+            EXPECT_EQ(r.lines[1].rfind("Boards: " + std::to_string(c.boards) + " ", 0), 0u) << r.lines[1];
+            EXPECT_NE(r.lines[5].find(c.shown), std::string::npos) << r.lines[5];
+        }
+    }
+}
+
+// A saw cut as long as the board leaves nothing to cut: both plans refuse it
+// in the same words, and only while the Kerf box is ticked.
+TEST(SawCut, NotShorterThanTheBoardIsRefused) {
+    for (const std::int32_t p : {kClassicPlan, kInstallerPlan}) {
+        DesignState d = test::load_design_fixture("rect_10x8.pk1");
+        d.installer.plan = p;
+        d.installer.saw_cut_mm = 47.6377 * 25.4;
+        try {
+            run_chosen_plan(d);
+            ADD_FAILURE() << "not refused";
+        } catch (const AppError& e) {
+            EXPECT_EQ(std::string(e.what()), "The saw cut of 47.6\" is not shorter than the board");
+        }
+        EXPECT_THROW(chosen_plan_pieces(d), AppError);
+        d.style.kerf = 0;
+        EXPECT_TRUE(run_chosen_plan(d).ran);
+    }
 }
 
 // The classic cut list measures the drawing's pixels. In the 10 x 8 ft room
