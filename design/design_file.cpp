@@ -69,12 +69,23 @@ const RuleKey kRuleKeys[] = {{"gap_mm", RuleLength::Gap},
                              {"min_piece_mm", RuleLength::MinPiece},
                              {"min_offset_mm", RuleLength::MinOffset},
                              {"min_rip_mm", RuleLength::MinRip}};
-// Rule lengths beyond this (10 km) are no floor rule.
-constexpr double kMaxRuleLength = 1e7;
+const char* const kSawCutKey = "saw_cut_mm";
 
 AppError bad_installer_value(std::size_t line_index, const std::string& text) {
     return AppError("'" + text + "' in line " + std::to_string(line_index + 1) +
                     " of the design file is not a valid installer rule value");
+}
+
+// A rule length or saw cut of line line_index: millimetres, 0 to kMaxRuleLength.
+double read_rule_length(std::size_t line_index, const std::string& value) {
+    double v = 0;
+    try {
+        v = parse_file_number(value);
+    } catch (const AppError&) {
+        throw bad_installer_value(line_index, value);
+    }
+    if (!(v >= 0 && v <= kMaxRuleLength)) throw bad_installer_value(line_index, value);
+    return v;
 }
 
 // Reads the lines after the tag up to "[ENDSEC]" or the end: "key,value"
@@ -100,18 +111,11 @@ void apply_installer_section(InstallerSettings& r, const std::vector<std::string
             }
             if (!(v >= 0 && v <= 100)) throw bad_installer_value(i, value);
             r.spare_percent = v;
+        } else if (key == kSawCutKey) {
+            r.saw_cut_mm = read_rule_length(i, value);
         } else {
-            for (const RuleKey& k : kRuleKeys) {
-                if (key != k.key) continue;
-                double v = 0;
-                try {
-                    v = parse_file_number(value);
-                } catch (const AppError&) {
-                    throw bad_installer_value(i, value);
-                }
-                if (!(v >= 0 && v <= kMaxRuleLength)) throw bad_installer_value(i, value);
-                r.length(k.which) = v;
-            }
+            for (const RuleKey& k : kRuleKeys)
+                if (key == k.key) r.length(k.which) = read_rule_length(i, value);
         }
     }
 }
@@ -160,6 +164,7 @@ std::string design_text(const DesignState& d) {
         }
         if (r.direction != kRowsAlongX) add(std::string("direction,") + direction_word(r.direction));
         if (r.spare_percent != 0) add("spare_percent," + format_file_number(r.spare_percent));
+        if (r.saw_cut_mm != kDefaultSawCutMm) add(std::string(kSawCutKey) + "," + format_file_number(r.saw_cut_mm));
         add("[ENDSEC]");
     }
     return t;
