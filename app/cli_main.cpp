@@ -32,7 +32,7 @@ const char* const kUsage =
     "       quartel --layout DESIGN.pk1 [--gif PATH | --no-gif] [--no-kerf] [--pdf PATH]\n"
     "                    [--plan classic|installer] [--gap LEN] [--min-piece LEN]\n"
     "                    [--min-offset LEN] [--min-rip LEN] [--direction x|y|auto]\n"
-    "                    [--spare PERCENT] [--cut-list PATH]\n"
+    "                    [--spare PERCENT] [--saw-cut LEN] [--cut-list PATH]\n"
     "       quartel --help | --version\n"
     "\n"
     "Without options quartel opens its window, with the design named (if any).\n"
@@ -50,6 +50,8 @@ const char* const kUsage =
     "                     over the design or a file quartel reads)\n"
     "  --no-gif           writes no drawing\n"
     "  --no-kerf          lays out without the saw-cut allowance\n"
+    "  --saw-cut LEN      the width of one saw cut that both plans allow for\n"
+    "                     (default: the design's, else 0.15in = 3.81mm)\n"
     "  --pdf PATH         also writes the printable report to PATH as PDF: the\n"
     "                     drawing with a scale bar, the summary lines and the\n"
     "                     design's name, then the cut list grouped by row\n"
@@ -82,6 +84,7 @@ struct LayoutArgs {
     std::optional<std::int32_t> direction;
     std::optional<double> spare;
     std::optional<double> lengths[4];  // gap, min piece, min offset, min rip (mm)
+    std::optional<double> saw_cut;     // mm
     std::string cut_list;
 };
 
@@ -105,6 +108,21 @@ double parse_percent(std::string text) {
     }
     if (!(v >= 0 && v <= 100)) throw AppError("--spare must be between 0 and 100 percent (not '" + given + "')");
     return v;
+}
+
+// A length flag's value, which carries its unit (mm), up to the longest
+// length a design file keeps.
+double parse_flag_length(const std::string& flag, const std::string& value) {
+    double mm = 0;
+    try {
+        mm = parse_length(value, BareLength::Refused);
+    } catch (const AppError& e) {
+        throw AppError(flag + " " + shown_text(value) + ": " + e.what());
+    }
+    if (mm > kMaxRuleLength)
+        throw AppError(flag + " " + shown_text(value) + ": the length is too large (at most " +
+                       format_general(kMaxRuleLength / 1e6) + " km)");
+    return mm;
 }
 
 // Parses the words after --layout. Throws AppError for a bad command line.
@@ -132,7 +150,7 @@ LayoutArgs parse_layout_args(int argc, char** argv) {
         } else if (w == "--no-kerf") {
             a.kerf = false;
         } else if (w == "--plan" || w == "--direction" || w == "--spare" || w == "--cut-list" || w == "--gap" ||
-                   w == "--min-piece" || w == "--min-offset" || w == "--min-rip") {
+                   w == "--min-piece" || w == "--min-offset" || w == "--min-rip" || w == "--saw-cut") {
             const std::string v = value_of("a value");
             if (w == "--plan") {
                 const std::int32_t p = plan_from_word(v);
@@ -146,19 +164,11 @@ LayoutArgs parse_layout_args(int argc, char** argv) {
                 a.spare = parse_percent(v);
             } else if (w == "--cut-list") {
                 a.cut_list = v;
+            } else if (w == "--saw-cut") {
+                a.saw_cut = whole_micrometres(parse_flag_length(w, v));
             } else {
-                for (std::size_t k = 0; k < 4; ++k) {
-                    if (w != kLengthFlags[k].flag) continue;
-                    try {
-                        a.lengths[k] = parse_length(v, BareLength::Refused);
-                    } catch (const AppError& e) {
-                        throw AppError(w + " " + shown_text(v) + ": " + e.what());
-                    }
-                    // The same bound as a rule length read from a design file.
-                    if (*a.lengths[k] > kMaxRuleLengthMm)
-                        throw AppError(w + " " + shown_text(v) + ": the length is too large (at most " +
-                                       format_general(kMaxRuleLengthMm / 1e6) + " km)");
-                }
+                for (std::size_t k = 0; k < 4; ++k)
+                    if (w == kLengthFlags[k].flag) a.lengths[k] = parse_flag_length(w, v);
             }
         } else if (w.size() > 1 && w[0] == '-') {
             throw AppError("Unknown option " + shown_text(w));
@@ -181,6 +191,7 @@ void apply_overrides(DesignState& d, const LayoutArgs& a) {
     if (a.spare) s.spare_percent = *a.spare;
     for (std::size_t k = 0; k < 4; ++k)
         if (a.lengths[k]) s.length(kLengthFlags[k].which) = *a.lengths[k];
+    if (a.saw_cut) s.saw_cut_mm = *a.saw_cut;
 }
 
 void print_lines(const std::vector<std::string>& lines) {

@@ -7,7 +7,7 @@
 #include "commands/design_commands.h"
 #include "commands/layout_host.h"
 #include "editor/view.h"
-#include "layout/layout_run.h"
+#include "layout/run_hooks.h"
 #include "platform/datadirs.h"
 #include "platform/shell.h"
 

@@ -70,16 +70,29 @@ const RuleKey kRuleKeys[] = {{"gap_mm", RuleLength::Gap},
                              {"min_piece_mm", RuleLength::MinPiece},
                              {"min_offset_mm", RuleLength::MinOffset},
                              {"min_rip_mm", RuleLength::MinRip}};
+const char* const kSawCutKey = "saw_cut_mm";
 
 AppError bad_installer_value(std::size_t line_index, const std::string& text) {
     return AppError("'" + shown_text(text) + "' in line " + std::to_string(line_index + 1) +
                     " of the design file is not a valid installer rule value");
 }
 
+// A rule length or saw cut of line line_index: millimetres, 0 to kMaxRuleLength.
+double read_rule_length(std::size_t line_index, const std::string& value) {
+    double v = 0;
+    try {
+        v = parse_file_number(value);
+    } catch (const AppError&) {
+        throw bad_installer_value(line_index, value);
+    }
+    if (!(v >= 0 && v <= kMaxRuleLength)) throw bad_installer_value(line_index, value);
+    return v;
+}
+
 // The keys of the section; a key is matched without regard to case and to
 // blanks around it.
-const char* const kInstallerKeys[] = {"plan",          "gap_mm",    "min_piece_mm", "min_offset_mm",
-                                      "min_rip_mm",    "direction", "spare_percent"};
+const char* const kInstallerKeys[] = {"plan",       "gap_mm",    "min_piece_mm",  "min_offset_mm",
+                                      "min_rip_mm", "direction", "spare_percent", "saw_cut_mm"};
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -119,6 +132,15 @@ std::string without_separators(const std::string& text) {
     return out;
 }
 
+// A key without its unit: "gap" for gap_mm, "spare" for spare_percent.
+std::string without_unit(const std::string& key) {
+    for (const std::string unit : {"_mm", "_percent"}) {
+        if (key.size() > unit.size() && key.compare(key.size() - unit.size(), unit.size(), unit) == 0)
+            return key.substr(0, key.size() - unit.size());
+    }
+    return key;
+}
+
 // The known key an unknown one is most likely a slip for: two edits or fewer,
 // the same but for separators, or the key without its unit ("gap" for
 // gap_mm). Null for a key that is nothing like any (a later program's key).
@@ -128,11 +150,7 @@ const char* near_key(const std::string& key) {
     std::size_t best_distance = 3;
     for (const char* known : kInstallerKeys) {
         const std::string k = known;
-        const std::size_t unit = k.rfind('_');
-        if (without_separators(key) == without_separators(k) ||
-            (unit != std::string::npos && key == k.substr(0, unit) && k.compare(unit, std::string::npos, "_mm") == 0) ||
-            (k == "spare_percent" && key == "spare"))
-            return known;
+        if (without_separators(key) == without_separators(k) || key == without_unit(k)) return known;
         const std::size_t dist = edit_distance(key, k);
         if (dist < best_distance) {
             best_distance = dist;
@@ -172,19 +190,14 @@ void apply_installer_section(InstallerSettings& r, const std::vector<std::string
             }
             if (!(v >= 0 && v <= 100)) throw bad_installer_value(i, value);
             r.spare_percent = v;
+        } else if (key == kSawCutKey) {
+            r.saw_cut_mm = read_rule_length(i, value);
         } else {
             bool known = false;
             for (const RuleKey& k : kRuleKeys) {
                 if (key != k.key) continue;
                 known = true;
-                double v = 0;
-                try {
-                    v = parse_file_number(value);
-                } catch (const AppError&) {
-                    throw bad_installer_value(i, value);
-                }
-                if (!(v >= 0 && v <= kMaxRuleLengthMm)) throw bad_installer_value(i, value);
-                r.length(k.which) = v;
+                r.length(k.which) = read_rule_length(i, value);
             }
             if (known || key.empty()) continue;
             if (const char* near = near_key(key))
@@ -238,6 +251,7 @@ std::string design_text(const DesignState& d) {
         }
         if (r.direction != kRowsAlongX) add(std::string("direction,") + direction_word(r.direction));
         if (r.spare_percent != 0) add("spare_percent," + format_file_number(r.spare_percent));
+        if (r.saw_cut_mm != kDefaultSawCutMm) add(std::string(kSawCutKey) + "," + format_file_number(r.saw_cut_mm));
         add("[ENDSEC]");
     }
     return t;

@@ -13,10 +13,11 @@
 //   [CONSUMER]
 //   board_length,board_width,units_per_carton,price_per_carton,tax_percent,sample_index,stagger_style
 //   [ENDSEC]
-//   [INSTALLER]            only when the plan or rules differ from a new design's
+//   [INSTALLER]            only when the plan, rules or saw cut differ from a new design's
 //   key,value              plan (classic|installer), gap_mm, min_piece_mm,
 //                          min_offset_mm, min_rip_mm, direction (x|y|auto),
-//                          spare_percent; only the keys that are set
+//                          spare_percent, saw_cut_mm; only the keys that are
+//                          set (saw_cut_mm when not the default 3.81)
 //   [ENDSEC]
 // A reader that does not know [INSTALLER] never looks past the [CONSUMER]
 // line, so it opens such a file with the classic plan (and drops the section

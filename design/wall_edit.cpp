@@ -12,8 +12,6 @@
 namespace plk {
 namespace {
 
-constexpr double kMmPerFoot = 304.8;
-
 // The angle held to 0 <= a < 360.
 double normal_angle(double a) {
     double r = std::fmod(a, 360.0);

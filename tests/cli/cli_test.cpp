@@ -323,6 +323,35 @@ TEST_F(Cli, InstallerPlanLinesDrawingAndCutList) {
     EXPECT_NE(w.out.find("\nWarning: "), std::string::npos) << w.out;
 }
 
+// --saw-cut sets the width both plans allow at a cut, shown in the design's
+// units on their plan lines; 0.15in is the default 3.81 mm; --no-kerf
+// allows none.
+TEST_F(Cli, SawCutFlag) {
+    const struct {
+        std::vector<std::string> words;
+        const char* shown;
+    } cases[] = {
+        {{}, "saw cut 0.15\""},
+        {{"--saw-cut", "1/8in"}, "saw cut 1/8\""},
+        {{"--saw-cut", "3.81mm"}, "saw cut 0.15\""},
+        {{"--saw-cut", "0.15in"}, "saw cut 0.15\""},
+        {{"--saw-cut", "1cm"}, "saw cut 0.394\""},
+        {{"--saw-cut", "1cm", "--no-kerf"}, "saw cut 0\""},
+    };
+    for (const auto& c : cases) {
+        for (const char* plan : {"classic", "installer"}) {
+            std::vector<std::string> words = {"--layout", "rect_10x8.pk1", "--no-gif", "--plan", plan, "--spare", "1"};
+            words.insert(words.end(), c.words.begin(), c.words.end());
+            const Outcome o = run(words);
+            ASSERT_EQ(o.status, 0) << o.err;
+            const std::size_t line = o.out.find(std::string("\n") + (plan[0] == 'c' ? "Classic" : "Installer") + " plan: ");
+            ASSERT_NE(line, std::string::npos) << o.out;
+            const std::string text = o.out.substr(line + 1, o.out.find('\n', line + 1) - line - 1);
+            EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+        }
+    }
+}
+
 TEST_F(Cli, BadRuleFlagsReportAndWriteNothing) {
     struct Case {
         std::vector<std::string> words;
@@ -338,6 +367,12 @@ TEST_F(Cli, BadRuleFlagsReportAndWriteNothing) {
         {{"--spare", "-1"}, "--spare must be between 0 and 100"},
         {{"--spare", "lots"}, "--spare needs a percentage"},
         {{"--cut-list"}, "--cut-list needs a value"},
+        {{"--saw-cut", "3"}, "--saw-cut 3: "},
+        {{"--saw-cut", "-3mm"}, "--saw-cut -3mm: "},
+        {{"--saw-cut", "3parsecs"}, "--saw-cut 3parsecs: "},
+        {{"--saw-cut"}, "--saw-cut needs a value"},
+        {{"--saw-cut", "2m"}, "The saw cut of 78.7\" is not shorter than the board"},
+        {{"--plan", "installer", "--saw-cut", "2m"}, "The saw cut of 78.7\" is not shorter than the board"},
         {{"--plan", "installer", "--cut-list", "no/such/dir/c.csv"}, "Cannot create file"},
         {{"--cut-list", "rect_10x8.pk1"}, "The cut list cannot be written to rect_10x8.pk1: it is the design"},
         {{"--cut-list", "fdraw.gif"}, "cannot both be written to fdraw.gif"},

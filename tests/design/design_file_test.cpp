@@ -605,6 +605,53 @@ TEST(InstallerSection, ReaderCases) {
     }
 }
 
+// The saw cut's width: stored only when it is not 0.15" (3.81 mm), read back
+// as written, refused like a rule length; it is no rule, so a classic design
+// keeps its plain output.
+TEST(InstallerSection, SawCut) {
+    const std::string base = file_text(kDesigns + "rect_10x8.pk1");
+    struct Case {
+        const char* name;
+        double width;                     // set before writing; NaN: read `lines` instead
+        std::vector<std::string> lines;   // the section written, or read
+        std::string error = "(no error)";
+    };
+    const Case cases[] = {
+        {"the default: no section", 3.81, {}},
+        {"another width", 2.5, {"[INSTALLER]", "saw_cut_mm,2.5", "[ENDSEC]"}},
+        {"none at all", 0, {"[INSTALLER]", "saw_cut_mm,0", "[ENDSEC]"}},
+        {"a fraction of an inch", 3.175, {"[INSTALLER]", "saw_cut_mm,3.175", "[ENDSEC]"}},
+        {"the default written out", NAN, {"[INSTALLER]", "saw_cut_mm,3.81", "[ENDSEC]"}},
+        {"negative", NAN, {"[INSTALLER]", "saw_cut_mm,-1", "[ENDSEC]"},
+         "'-1' in line 16 of the design file is not a valid installer rule value"},
+        {"with a unit", NAN, {"[INSTALLER]", "saw_cut_mm,3mm", "[ENDSEC]"},
+         "'3mm' in line 16 of the design file is not a valid installer rule value"},
+        {"over 10 km", NAN, {"[INSTALLER]", "saw_cut_mm,1e8", "[ENDSEC]"},
+         "'1e8' in line 16 of the design file is not a valid installer rule value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignState d;
+        ASSERT_EQ(apply_text(d, base), "(no error)");
+        const std::string plain = design_text(d);
+        if (!std::isnan(c.width)) {
+            d.installer.saw_cut_mm = c.width;
+            EXPECT_EQ(design_text(d), plain + crlf(c.lines));
+            EXPECT_FALSE(d.installer.rules_set());
+            DesignState loaded;
+            ASSERT_EQ(apply_text(loaded, design_text(d)), "(no error)");
+            EXPECT_EQ(loaded.installer, d.installer);
+            continue;
+        }
+        EXPECT_EQ(apply_text(d, base + crlf(c.lines)), c.error);
+        if (c.error == "(no error)") {
+            EXPECT_EQ(d.installer.saw_cut_mm, 3.81);
+            EXPECT_TRUE(d.installer.is_default());
+            EXPECT_EQ(design_text(d), plain);
+        }
+    }
+}
+
 // What a reader that does not know the section makes of such a file: it
 // stops at the material line, so the outline, material and units come out
 // as from the file without the section.
