@@ -249,11 +249,14 @@ int run_layout(const LayoutArgs& a, const PdfExport& make_pdf) {
         if (file_exists(canvas)) throw;
     }
 
-    check_layout_design(d);
+    // The installer plan needs a drawing only for the picture and the PDF; the
+    // classic walk always lays its boards on one.
+    const bool drawing = a.write_gif || !a.pdf.empty();
+    check_layout_design(d, drawing || d.installer.plan != kInstallerPlan);
     // Everything is worked out, and every file written to a temporary file
     // beside its target, before the first target is replaced: a failure
     // anywhere leaves all of them as they were.
-    ChosenPlanRun r = run_chosen_plan(d);
+    ChosenPlanRun r = run_chosen_plan(d, {}, drawing);
     const std::vector<std::string> lines = r.lines;
     OutputBatch batch;
     if (!a.cut_list.empty()) batch.stage(a.cut_list, plan::cut_list_csv(r.pieces));
