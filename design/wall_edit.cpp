@@ -149,7 +149,10 @@ WallPair find_outline_crossing(const DesignState& d) {
     for (int i = 0; i < n; ++i) {
         const OutlineSegment& s = d.segments[static_cast<std::size_t>(i)];
         const CanvasPoint q{s.x1, s.y1};
-        if (!p.empty() && p.back() == q) continue;
+        if (!p.empty() && p.back() == q) {
+            wall.back() = i;  // the wall that leaves the corner is the later one
+            continue;
+        }
         p.push_back(q);
         wall.push_back(i);
     }
