@@ -47,7 +47,8 @@ const char* const kUsage =
     "                     installed share/plankora (a built-in 2400 x 1700 canvas\n"
     "                     when there is none).\n"
     "  --gif PATH         writes the drawing to PATH instead of \"fdraw.gif\" (not\n"
-    "                     over the design or a file quartel reads)\n"
+    "                     over the design, a file quartel reads or anything but a\n"
+    "                     regular file; the same for --pdf and --cut-list)\n"
     "  --no-gif           writes no drawing\n"
     "  --no-kerf          lays out without the saw-cut allowance\n"
     "  --saw-cut LEN      the width of one saw cut that both plans allow for\n"
@@ -67,11 +68,14 @@ const char* const kUsage =
     "  --cut-list PATH    writes the cut list (CSV, one line per piece) to PATH\n"
     "                     Rules not given come from the design, else the usual\n"
     "                     figures; with the classic plan they are only checked.\n"
+    "                     A value starting with -- is the next option: give a file\n"
+    "                     named so with its folder (./--name).\n"
     "--help               shows this text\n"
     "--version            shows the release\n"
     "\n"
     "Exit status: 0 when the layout was made; 1 with a message on standard error\n"
-    "when it could not be (nothing is written then).\n";
+    "when it could not be (nothing is written then: the outputs replace the old\n"
+    "files together, once all were made).\n";
 
 struct LayoutArgs {
     std::string design;
@@ -104,9 +108,10 @@ double parse_percent(std::string text) {
     try {
         v = parse_file_number(text);
     } catch (const AppError&) {
-        throw AppError("--spare needs a percentage such as 5 or 5% (not '" + given + "')");
+        throw AppError("--spare needs a percentage such as 5 or 5% (not '" + shown_text(given) + "')");
     }
-    if (!(v >= 0 && v <= 100)) throw AppError("--spare must be between 0 and 100 percent (not '" + given + "')");
+    if (!(v >= 0 && v <= 100))
+        throw AppError("--spare must be between 0 and 100 percent (not '" + shown_text(given) + "')");
     return v;
 }
 

@@ -326,7 +326,7 @@ std::vector<std::string> apply_design_lines(DesignState& d, const std::vector<st
         std::string field = read_field(lines, 2, 2);
         double units = std::trunc(parse_file_number(field));
         if (!(units >= INT32_MIN && units <= INT32_MAX)) {
-            throw AppError("'" + field + "' is not a valid integer value");
+            throw AppError("'" + shown_text(field) + "' is not a valid integer value");
         }
         d.unit_system = static_cast<std::int32_t>(units);
     }
