@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "plan/piece_shape.h"
@@ -77,7 +78,9 @@ std::string cut_words(const Piece& piece, const Board& board, const LengthFormat
     }
     if (rip) parts.push_back("rip to " + fmt(Wd));
 
-    // Square regions of the rectangle the piece leaves: notches.
+    // Square regions of the rectangle the piece leaves: notches, from the
+    // first end on.
+    std::vector<std::pair<double, std::string>> notches;
     for (const Polygon& waste : rect_minus_polygon(0, 0, L, Wd, poly)) {
         double u0 = waste[0].x, u1 = u0, v0 = waste[0].y, v1 = v0;
         bool square = true;
@@ -98,8 +101,10 @@ std::string cut_words(const Piece& piece, const Board& board, const LengthFormat
             n += std::string(" at the ") + last_end + " end";
         else
             n += ", " + fmt(u0) + " from the " + first_end + " end";
-        parts.push_back(n);
+        notches.push_back({u0, n});
     }
+    std::stable_sort(notches.begin(), notches.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& n : notches) parts.push_back(n.second);
     return parts.empty() ? "whole board" : join(parts);
 }
 
