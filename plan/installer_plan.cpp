@@ -55,10 +55,9 @@ auto rank(const GridEstimate& e) {
     return std::make_tuple(e.narrow_rows, e.boards, e.notches, -std::llround(e.edge_rows * 10));
 }
 
-Oriented plan_grid(const FloorShape& floor, const GridEdges& g, const Board& board, const Rules& rules,
-                   bool swap_xy, double& budget) {
+// The plan on one grid; the search's work comes off `budget`.
+Oriented plan_grid(const RowGrid& grid, const Board& board, const Rules& rules, bool swap_xy, double& budget) {
     Oriented out;
-    const RowGrid grid = detail::build_row_grid(floor, g, board, rules);
     if (grid.runs.empty()) return out;
     const detail::SearchResult sol = detail::search_plan(grid, board, rules, budget);
     budget -= sol.work;
@@ -94,23 +93,25 @@ Oriented plan_one(const std::vector<Pt>& pts, const Board& board, const Rules& r
     std::vector<std::size_t> chosen{0};
     for (std::size_t k = 1; k < ranked.size() && chosen.size() <= kOtherGrids; ++k)
         if (rank(ranked[k].first) < balanced) chosen.push_back(ranked[k].second);
-    if (chosen.size() == 1) return plan_grid(floor, grids[0], board, rules, swap_xy, budget);
+    std::vector<RowGrid> built;
+    for (std::size_t i : chosen) built.push_back(detail::build_row_grid(floor, grids[i], board, rules));
+    if (built.size() == 1) return plan_grid(built[0], board, rules, swap_xy, budget);
     // Several grids: each planned with a short search first; the best of
     // them gets the full search with what is left.
     double left = budget;
     std::size_t winner = 0;
-    for (std::size_t k = 0; k < chosen.size(); ++k) {
-        double share = budget * kScreenShare / static_cast<double>(chosen.size());
+    for (std::size_t k = 0; k < built.size(); ++k) {
+        double share = budget * kScreenShare / static_cast<double>(built.size());
         left -= share;
-        Oriented o = plan_grid(floor, grids[chosen[k]], board, rules, swap_xy, share);
+        Oriented o = plan_grid(built[k], board, rules, swap_xy, share);
         left += std::max(0.0, share);
         if (o.ok && (!best.ok || rank(o) < rank(best))) {
             best = std::move(o);
-            winner = chosen[k];
+            winner = k;
         }
     }
     if (!best.ok) return best;
-    Oriented full = plan_grid(floor, grids[winner], board, rules, swap_xy, left);
+    Oriented full = plan_grid(built[winner], board, rules, swap_xy, left);
     if (full.ok && rank(full) <= rank(best)) best = std::move(full);
     return best;
 }

@@ -43,8 +43,11 @@ Path rect_path(double x0, double y0, double x1, double y1) {
             {to_units(x0), to_units(y1)}};
 }
 
+// Results are strictly simple: polygons that touch along an edge or at a
+// corner (floor meeting a band's edge exactly) come back apart.
 Paths run(ClipperLib::ClipType type, const Paths& subject, const Paths& clip) {
     ClipperLib::Clipper c;
+    c.StrictlySimple(true);
     c.AddPaths(subject, ClipperLib::ptSubject, true);
     c.AddPaths(clip, ClipperLib::ptClip, true);
     Paths out;
@@ -60,6 +63,30 @@ Paths offset(const Paths& in, double delta) {
     Paths out;
     off.Execute(out, delta);
     return out;
+}
+
+// Shrink and grow back: what is thinner than 2 * kSliver vanishes; the
+// intersection keeps the result inside what it was.
+Paths without_slivers(const Paths& in) {
+    return run(ClipperLib::ctIntersection, offset(offset(in, -kSliver), kSliver), in);
+}
+
+// True when two of the path's edges along x overlap: two parts joined by a
+// bridge of no width (where floor meets a band's edge exactly), which
+// Clipper may return as one polygon.
+bool bridged(const Path& p) {
+    struct Flat {
+        cInt y, x0, x1;
+    };
+    std::vector<Flat> flats;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        if (p[i].Y == p[j].Y && p[i].X != p[j].X)
+            flats.push_back({p[i].Y, std::min(p[i].X, p[j].X), std::max(p[i].X, p[j].X)});
+    std::sort(flats.begin(), flats.end(),
+              [](const Flat& a, const Flat& b) { return a.y < b.y || (a.y == b.y && a.x0 < b.x0); });
+    for (std::size_t i = 1; i < flats.size(); ++i)
+        if (flats[i].y == flats[i - 1].y && flats[i].x0 < flats[i - 1].x1) return true;
+    return false;
 }
 
 // The polygons of `paths`, largest first, without dust.
@@ -203,34 +230,77 @@ std::vector<std::vector<FloorPart>> cut_bands(const Paths& subject, double x0, d
             ids.push_back(i);
         }
         if (rects.empty()) continue;
-        const Paths cut = run(ClipperLib::ctIntersection, subject, rects);
-        // Shrink and grow back: what is thinner than 2 * kSliver vanishes;
-        // the intersection keeps the result inside the cut.
-        const Paths opened = offset(offset(cut, -kSliver), kSliver);
-        ClipperLib::Clipper c;
-        c.AddPaths(opened, ClipperLib::ptSubject, true);
-        c.AddPaths(cut, ClipperLib::ptClip, true);
-        ClipperLib::PolyTree tree;
-        c.Execute(ClipperLib::ctIntersection, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-        for (ClipperLib::PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
-            if (node->IsHole() || node->Contour.size() < 3) continue;
-            if (std::fabs(ClipperLib::Area(node->Contour)) < kDust) continue;
-            FloorPart part;
-            part.outline = to_polygon(node->Contour);
-            for (const ClipperLib::PolyNode* h : node->Childs)
-                if (h->Contour.size() >= 3) part.holes.push_back(to_polygon(h->Contour));
-            double lo = part.outline[0].y, hi = lo;
-            for (const Pt& q : part.outline) {
-                lo = std::min(lo, q.y);
-                hi = std::max(hi, q.y);
-            }
-            const double mid = (lo + hi) / 2;
-            // The band whose span holds the part's middle.
-            auto it = std::upper_bound(ids.begin(), ids.end(), mid,
+        // The band (index into `bands`) holding y, or none.
+        auto band_of = [&](double y) -> const std::size_t* {
+            auto it = std::upper_bound(ids.begin(), ids.end(), y,
                                        [&](double v, std::size_t id) { return v < bands[id].first; });
-            if (it == ids.begin()) continue;
-            out[*(it - 1)].push_back(std::move(part));
-        }
+            return it == ids.begin() ? nullptr : &*(it - 1);
+        };
+        // Slivers: a part thinner than 2 * kSliver, a part reaching just
+        // past a band's edge where a corner lies just off it, two parts
+        // joined by a bridge of no width where a wall ends on the edge. Such
+        // parts are rid of their slivers and looked at again.
+        auto sliver_at_edge = [&](const Path& path) {
+            if (bridged(path)) return true;
+            cInt lo = path.front().Y, hi = lo;
+            for (const ClipperLib::IntPoint& q : path) {
+                lo = std::min(lo, q.Y);
+                hi = std::max(hi, q.Y);
+            }
+            if (static_cast<double>(hi - lo) < 2 * kSliver) return true;
+            for (const ClipperLib::IntPoint& q : path) {
+                const double y = q.Y / kUnits;
+                const std::size_t* id = band_of(y);
+                if (!id) continue;
+                const double d = std::min(std::fabs(y - bands[*id].first), std::fabs(y - bands[*id].second)) * kUnits;
+                if (d > 1 && d < 2 * kSliver) return true;
+            }
+            return false;
+        };
+        auto take = [&](ClipperLib::PolyTree& tree, Paths* suspect) {
+            for (ClipperLib::PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
+                if (node->IsHole() || node->Contour.size() < 3) continue;
+                if (suspect) {
+                    bool thin = sliver_at_edge(node->Contour);
+                    for (const ClipperLib::PolyNode* h : node->Childs) thin = thin || sliver_at_edge(h->Contour);
+                    if (thin) {
+                        suspect->push_back(node->Contour);
+                        for (const ClipperLib::PolyNode* h : node->Childs) suspect->push_back(h->Contour);
+                        continue;
+                    }
+                }
+                if (std::fabs(ClipperLib::Area(node->Contour)) < kDust) continue;
+                FloorPart part;
+                part.outline = to_polygon(node->Contour);
+                for (const ClipperLib::PolyNode* h : node->Childs)
+                    if (h->Contour.size() >= 3) part.holes.push_back(to_polygon(h->Contour));
+                double lo = part.outline[0].y, hi = lo;
+                for (const Pt& q : part.outline) {
+                    lo = std::min(lo, q.y);
+                    hi = std::max(hi, q.y);
+                }
+                // The band whose span holds the part's middle.
+                if (const std::size_t* id = band_of((lo + hi) / 2)) out[*id].push_back(std::move(part));
+            }
+        };
+        ClipperLib::PolyTree tree;
+        ClipperLib::Clipper c;
+        c.StrictlySimple(true);
+        c.AddPaths(subject, ClipperLib::ptSubject, true);
+        c.AddPaths(rects, ClipperLib::ptClip, true);
+        c.Execute(ClipperLib::ctIntersection, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        Paths suspect;
+        take(tree, &suspect);
+        const Paths kept = suspect.empty() ? Paths{} : without_slivers(suspect);
+        if (kept.empty()) continue;
+        // A fresh tree: Clipper leaves the one it is given as it was when
+        // it has nothing to do.
+        ClipperLib::PolyTree rest;
+        ClipperLib::Clipper again;
+        again.StrictlySimple(true);
+        again.AddPaths(kept, ClipperLib::ptSubject, true);
+        again.Execute(ClipperLib::ctUnion, rest, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        take(rest, nullptr);
     }
     return out;
 }

@@ -7,6 +7,9 @@
 
 #include "plan/cut_list.h"
 #include "plan/installer_plan.h"
+#include "plan/board_assignment.h"
+#include "plan/piece_shape.h"
+#include "plan/plan_search.h"
 #include "plan/row_grid.h"
 #include "testing/rooms.h"
 
@@ -219,6 +222,29 @@ TEST(InstallerPlan, SpareIsRoundedUpApart) {
 TEST(InstallerPlan, SamePlanEveryTime) {
     const auto room = rooms::l_shape(6000, 5000, 2500, 2000);
     EXPECT_EQ(cut_list_csv(make_plan(room, {}, {}).pieces), cut_list_csv(make_plan(room, {}, {}).pieces));
+}
+
+TEST(PlanSearch, WorkStaysWithinItsBudget) {
+    // A 60 m square hall: 313 rows of 47 boards. Whatever the budget, the
+    // search stops near it and every run gets its pieces; more budget, more
+    // work, never more boards.
+    const Board board;
+    const Rules rules;
+    const FloorShape floor(rooms::rect(60000, 60000), rules.gap);
+    const detail::RowGrid grid =
+        detail::build_row_grid(floor, detail::grid_candidates(floor, board, rules).front(), board, rules);
+    ASSERT_EQ(grid.runs.size(), 313u);
+    double last_work = 0, last_boards = 1e9;
+    for (double budget : {1e4, 2e6, 2e7}) {
+        const detail::SearchResult r = detail::search_plan(grid, board, rules, budget);
+        EXPECT_LE(r.work, budget * 1.1 + 5e5) << budget;
+        EXPECT_GT(r.work, last_work) << budget;
+        EXPECT_LE(r.boards, last_boards) << budget;
+        EXPECT_EQ(r.choice.size(), grid.runs.size());
+        EXPECT_EQ(detail::assign_boards(grid, r.choice, board, false).boards, static_cast<int>(r.boards)) << budget;
+        last_work = r.work;
+        last_boards = r.boards;
+    }
 }
 
 TEST(ShrunkFloor, GapKeepsInsideCornersSquareAndCutsSlants) {
