@@ -145,6 +145,22 @@ void need(bool ok, const std::string& text) {
     if (!ok) throw AppError(text);
 }
 
+// True when rows along x of `pts` (along y when swap_xy) would give more
+// pieces than can be planned at once: more rows than that, or more board
+// lengths and row pieces on the balanced grid. (A floor thinner than a
+// board takes a piece per board length whatever its area.)
+bool too_many_pieces(const std::vector<Pt>& pts, const Board& board, const Rules& rules, bool swap_xy) {
+    std::vector<Pt> p = pts;
+    if (swap_xy)
+        for (Pt& q : p) std::swap(q.x, q.y);
+    const FloorShape floor(p, rules.gap);
+    double x0, y0, x1, y1;
+    if (!floor.bounds(x0, y0, x1, y1)) return false;
+    if ((y1 - y0) / board.width > kMaxPieces) return true;
+    const detail::GridEstimator estimator(floor, board, rules);
+    return estimator.estimate(detail::balanced_grid(floor, board, rules)).pieces > kMaxPieces;
+}
+
 }  // namespace
 
 std::vector<std::pair<double, double>> floor_on_line(const std::vector<Pt>& outline, double gap, double y) {
@@ -235,8 +251,11 @@ void check_plan_input(const std::vector<Pt>& outline, const Board& board, const 
     need(area / (board.length * board.width) <= kMaxPieces,
          "Boards of " + fmt(board.length) + " x " + fmt(board.width) + " are too small to plan this floor");
     need(rules.gap < kMaxCoordinate, "The expansion gap is too large");
-    need(!FloorShape(normalised(outline), rules.gap).empty(),
-         "No floor is left inside an expansion gap of " + fmt(rules.gap));
+    const std::vector<Pt> pts = normalised(outline);
+    need(!FloorShape(pts, rules.gap).empty(), "No floor is left inside an expansion gap of " + fmt(rules.gap));
+    need((rules.direction != RowDirection::Y && !too_many_pieces(pts, board, rules, false)) ||
+             (rules.direction != RowDirection::X && !too_many_pieces(pts, board, rules, true)),
+         "Boards of " + fmt(board.length) + " x " + fmt(board.width) + " are too small to plan this floor");
 }
 
 PlanResult make_plan(const std::vector<Pt>& outline, const Board& board, const Rules& rules,
@@ -247,8 +266,11 @@ PlanResult make_plan(const std::vector<Pt>& outline, const Board& board, const R
     Oriented chosen;
     bool swap_xy = false;
     if (rules.direction == RowDirection::Auto) {
-        Oriented x = plan_one(pts, board, rules, false, detail::kSearchBudget / 2);
-        Oriented y = plan_one(pts, board, rules, true, detail::kSearchBudget / 2);
+        // A direction with too many pieces is left out (check_plan_input
+        // made sure one is left).
+        Oriented x, y;
+        if (!too_many_pieces(pts, board, rules, false)) x = plan_one(pts, board, rules, false, detail::kSearchBudget / 2);
+        if (!too_many_pieces(pts, board, rules, true)) y = plan_one(pts, board, rules, true, detail::kSearchBudget / 2);
         double w = 0, h = 0;
         for (const Pt& p : pts) {
             w = std::max(w, p.x);

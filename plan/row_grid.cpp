@@ -197,14 +197,21 @@ Interval below(double f0, double f1, double c) {
 
 }  // namespace
 
+GridEdges balanced_grid(const FloorShape& floor, const Board& board, const Rules& rules) {
+    GridEdges bal;
+    double x0, lo, x1, hi;
+    if (!floor.bounds(x0, lo, x1, hi)) return bal;
+    bal.balanced = true;
+    bal.edges = balanced_edges(lo, hi, board.width, rules.min_rip);
+    return bal;
+}
+
 std::vector<GridEdges> grid_candidates(const FloorShape& floor, const Board& board, const Rules& rules) {
     std::vector<GridEdges> out;
     double x0, lo, x1, hi;
     if (!floor.bounds(x0, lo, x1, hi)) return out;
     const double W = board.width;
-    GridEdges bal;
-    bal.balanced = true;
-    bal.edges = balanced_edges(lo, hi, W, rules.min_rip);
+    const GridEdges bal = balanced_grid(floor, board, rules);
     out.push_back(bal);
     if (hi - lo <= W + kEps) return out;
 
@@ -286,7 +293,7 @@ GridEstimate GridEstimator::estimate(const GridEdges& grid) const {
     const std::vector<double>& edges = grid.edges;
     if (edges.size() < 2) return est;
     const std::size_t bands = edges.size() - 1;
-    std::vector<char> narrow(bands, 0);
+    std::vector<char> narrow(bands, 0), used(bands, 0);
     double length = 0;
     for (const Cell& c : cells_) {
         const double ymin = std::min(c.t0, c.t1), ymax = std::max(c.b0, c.b1);
@@ -298,6 +305,7 @@ GridEstimate GridEstimator::estimate(const GridEdges& grid) const {
             const double thm = std::min((c.b0 + c.b1) / 2, y1) - std::max((c.t0 + c.t1) / 2, y0);
             if (std::max({th0, th1, thm}) <= kThin) continue;
             length += c.xb - c.xa;
+            used[k] = 1;
             const bool full = c.t0 <= y0 && c.t1 <= y0 && c.b0 >= y1 && c.b1 >= y1;
             if (!full) ++est.notches;
             // Where both sides of the strip's floor run along the rows, its
@@ -327,6 +335,8 @@ GridEstimate GridEstimator::estimate(const GridEdges& grid) const {
     }
     for (char n : narrow) est.narrow_rows += n;
     est.boards = static_cast<int>(std::llround(length / board_.length));
+    est.pieces = length / board_.length;
+    for (char u : used) est.pieces += u;
     est.edge_rows = std::min(edges[1] - edges[0], edges[bands] - edges[bands - 1]);
     return est;
 }

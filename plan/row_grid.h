@@ -81,7 +81,12 @@ struct GridEstimate {
     int boards = 0;         // board lengths the rows take, rounded
     int notches = 0;        // places where a row is not all floor across
     double edge_rows = 0;   // the narrower of the first and last row
+    double pieces = 0;      // pieces at least: the board lengths, and a piece per row
 };
+
+// The balanced grid: first and last row balanced (balance_rows), whole
+// boards between. Empty when there is no floor.
+GridEdges balanced_grid(const FloorShape& floor, const Board& board, const Rules& rules);
 
 // The balanced grid first, then the other candidates, each once.
 std::vector<GridEdges> grid_candidates(const FloorShape& floor, const Board& board, const Rules& rules);

@@ -65,6 +65,13 @@ TEST(InstallerPlanInput, RefusesWhatCannotBePlanned) {
              r.min_piece = r.min_offset = r.min_rip = 0;
          }),
          "Boards of 10 mm x 10 mm are too small to plan this floor"},
+        // 2 mm wide and 10 km long: little area, but a piece per 10 mm board
+        // whichever way the rows run.
+        {"too many pieces", rooms::rect(1e7, 2), board(10, 10, 0), rules([](Rules& r) {
+             r.min_piece = r.min_offset = r.min_rip = r.gap = 0;
+             r.direction = RowDirection::Auto;
+         }),
+         "Boards of 10 mm x 10 mm are too small to plan this floor"},
     };
     for (const Row& r : rows) EXPECT_EQ(refusal(r.outline, r.board, r.rules), r.message) << r.name;
 
