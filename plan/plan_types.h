@@ -49,6 +49,9 @@ struct Piece {
     double width = 0;   // as cut, across the row (less than the board's when ripped)
     std::string from;   // "new", or the tag of the offcut it is cut from
     std::string offcut; // tag of the offcut this cut leaves for a later piece, or empty
+    // The piece's floor outline when it does not cover its whole rectangle
+    // (a notch, an angle cut); empty otherwise.
+    std::vector<Pt> shape;
 };
 
 struct Row {

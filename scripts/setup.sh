@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-qpa-plugins
-  libfreetype-dev libfontconfig-dev libgif-dev
+  libfreetype-dev libfontconfig-dev libgif-dev libpolyclipping-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-comic-neue fonts-dejavu-core
   locales xdg-utils
