@@ -1,6 +1,7 @@
 #include "layout/classic_cut_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <map>
 #include <set>
@@ -36,11 +37,57 @@ double signed_area(const plan::Polygon& p) {
     return s / 2;
 }
 
+// Millimetres kept to a micrometre, as the floor's outline is.
+double to_um(double mm) { return std::round(mm * 1000) / 1000; }
+
+enum class Lies { Inside, Outside, Across };
+
+// Where the rectangle lies on the floor, without clipping: across when a
+// wall passes through its inside (more than half a micrometre, below what
+// the floor keeps), else wholly inside or outside, as its centre is.
+Lies lies(const std::vector<plan::Pt>& outline, double x0, double y0, double x1, double y1) {
+    constexpr double e = 5e-4;
+    const std::size_t n = outline.size();
+    int winding = 0;
+    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    for (std::size_t i = 0; i < n; ++i) {
+        const plan::Pt& a = outline[i];
+        const plan::Pt& b = outline[(i + 1) % n];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        // The part of the wall within the rectangle (t0..t1 along it); its
+        // midpoint lies inside the rectangle unless the part runs along an edge.
+        double t0 = 0, t1 = 1;
+        auto keep = [&t0, &t1](double p, double q) {
+            if (p == 0) return q >= 0;
+            const double r = q / p;
+            if (p < 0) t0 = std::max(t0, r);
+            else t1 = std::min(t1, r);
+            return t0 <= t1;
+        };
+        if (keep(-dx, a.x - x0) && keep(dx, x1 - a.x) && keep(-dy, a.y - y0) && keep(dy, y1 - a.y)) {
+            const double mx = a.x + dx * (t0 + t1) / 2, my = a.y + dy * (t0 + t1) / 2;
+            if (mx > x0 + e && mx < x1 - e && my > y0 + e && my < y1 - e) return Lies::Across;
+        }
+        // Winding number of the centre (non-zero rule, as the floor's outline).
+        const double side = dx * (cy - a.y) - dy * (cx - a.x);
+        if (a.y <= cy && b.y > cy && side > 0) ++winding;
+        if (a.y > cy && b.y <= cy && side < 0) --winding;
+    }
+    return winding != 0 ? Lies::Inside : Lies::Outside;
+}
+
 // The floor's parts in the rectangle, in laying order: from the right-hand
 // end, then from the top.
-std::vector<Part> floor_parts(const plan::FloorShape& floor, double x0, double y0, double x1, double y1) {
+std::vector<Part> floor_parts(const plan::FloorShape& floor, const std::vector<plan::Pt>& outline, double x0,
+                              double y0, double x1, double y1) {
     std::vector<Part> out;
     if (x1 - x0 < kLeastPart || y1 - y0 < kLeastPart) return out;
+    // Most cells lie wholly on the floor or off it: no clipping for those.
+    switch (lies(outline, x0, y0, x1, y1)) {
+        case Lies::Inside: out.push_back(Part{to_um(x0), to_um(y0), to_um(x1), to_um(y1), {}}); return out;
+        case Lies::Outside: return out;
+        case Lies::Across: break;
+    }
     for (plan::Polygon& p : floor.clip(x0, y0, x1, y1)) {
         // A simple outline less a rectangle leaves no holes; a ring running the
         // other way round (an outline that overlaps itself) is not a part.
@@ -138,7 +185,7 @@ ClassicCutList classic_cut_list(const DesignState& d, const std::vector<WalkPiec
         const auto [row, k] = at;
         const double y0 = row * B, y1 = std::min((row + 1) * B, H);
         const std::vector<Part> parts =
-            y0 < H ? floor_parts(floor, std::max(W - joint(row, k + 1), 0.0), y0, W - joint(row, k), y1)
+            y0 < H ? floor_parts(floor, outline, std::max(W - joint(row, k + 1), 0.0), y0, W - joint(row, k), y1)
                    : std::vector<Part>{};
         // The board the walk cuts this cell from.
         std::size_t source = kNoStock;
