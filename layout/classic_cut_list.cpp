@@ -204,7 +204,7 @@ ClassicCutList classic_cut_list(const DesignState& d, const std::vector<WalkPiec
             const Part& part = parts[i];
             const double len = part.x1 - part.x0;
             Placed pl;
-            std::size_t want = i == 0 ? source : prev;
+            const std::size_t want = i == 0 ? source : prev;
             if (want != kNoStock && len <= room(want) + kFit) {
                 pl.stock = want;
                 if (i == 0) pl.takes = takes;
