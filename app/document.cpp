@@ -79,10 +79,11 @@ void Document::start_new(int min_width, int min_height) {
     if (!canvas_problem.empty()) throw AppError(canvas_problem);
 }
 
-void Document::open(const std::string& path, const std::function<void()>& named) {
+std::vector<std::string> Document::open(const std::string& path, const std::function<void()>& named) {
     bool was_named = false;
+    std::vector<std::string> warnings;
     try {
-        open_design(design, path, [&] {
+        warnings = open_design(design, path, [&] {
             was_named = true;
             if (named) named();
         });
@@ -96,6 +97,7 @@ void Document::open(const std::string& path, const std::function<void()>& named)
     directory_ = QFileInfo(file).absolutePath();
     mark_saved(file);
     undo_stack_.clear();
+    return warnings;
 }
 
 void Document::save() {

@@ -10,6 +10,7 @@
 #include <QUndoStack>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "commands/file_commands.h"
 #include "design/design_snapshot.h"
@@ -70,9 +71,10 @@ public:
     // cannot be read everything is still done, then AppError is thrown.
     void start_new(int min_width, int min_height);
     // Open: reads the design at `path` (open_design; `named` runs once the
-    // design has its name). On a failure after the file was read, what the
-    // design holds came from the file and counts as saved; the history stays.
-    void open(const std::string& path, const std::function<void()>& named = {});
+    // design has its name). Returns the file's warnings (open_design). On a
+    // failure after the file was read, what the design holds came from the
+    // file and counts as saved; the history stays.
+    std::vector<std::string> open(const std::string& path, const std::function<void()>& named = {});
     // Save: kSaveFileName in the working directory; nothing without an outline.
     void save();
     // Save As (also Save from the prompt): writes `path`, remembered as the

@@ -416,9 +416,19 @@ void Tlevmain::show_modified() {
 }
 
 QString Tlevmain::ask_save_path(const QString& caption, const QString& filter, const QString& suffix,
-                                const QString& initial, const QString& own_file) {
+                                const QString& initial, SaveKind kind, const std::string& output,
+                                const QString& own_file) {
     const QString path = choose_save_file(this, {caption, filter, suffix, initial, document.directory()});
     if (path.isEmpty()) return {};
+    const std::string chosen = path.toStdString();
+    const std::string design = document.current_path().toStdString();
+    // Saving the design over its own file is what saving is for; an export
+    // must not replace it.
+    if (kind == SaveKind::Export) {
+        check_output_path(chosen, design, output);
+    } else if (!same_file(chosen, design) && !same_file(chosen, own_file.toStdString())) {
+        check_output_path(chosen, {}, output);
+    }
     if (QFileInfo::exists(path) && path != own_file && !confirm_replace(this, path)) return {};
     return path;
 }
@@ -435,10 +445,10 @@ bool Tlevmain::confirm_discard() {
     }
     // Saving asks where: the design's own file, as opened, is offered first
     // and replaced without a second question.
-    const QString path = ask_save_path("Save As", "Floor Layout |*.PK1", "PK1", document.prompt_save_name(),
-                                       document.current_path());
-    if (path.isEmpty()) return false;
     try {
+        const QString path = ask_save_path("Save As", "Floor Layout |*.PK1", "PK1", document.prompt_save_name(),
+                                           SaveKind::Design, "design", document.current_path());
+        if (path.isEmpty()) return false;
         document.save_as(path);
     } catch (const AppError& e) {
         Application::show_error(e.what());
@@ -649,7 +659,8 @@ void Tlevmain::idm_saveClick() { document.save(); }
 
 void Tlevmain::idm_saveasClick() {
     if (!can_save(design)) return;
-    const QString path = ask_save_path("Save As", "Floor Layout |*.PK1", "PK1", document.save_as_name());
+    const QString path =
+        ask_save_path("Save As", "Floor Layout |*.PK1", "PK1", document.save_as_name(), SaveKind::Design, "design");
     if (!path.isEmpty()) document.save_as(path);
 }
 
@@ -661,7 +672,8 @@ void Tlevmain::load_design(const std::string& path) {
     pump_messages();
     // The marks follow the units read so far, also when reading fails.
     UnitMarksInStep marks(*this);
-    document.open(path, [this] { set_caption(QString::fromStdString("[" + design.file_name + "] Floor Plan")); });
+    const std::vector<std::string> warnings =
+        document.open(path, [this] { set_caption(QString::fromStdString("[" + design.file_name + "] Floor Plan")); });
     repaint_view(design, *this);
     pump_messages();
     repaint_view(design, *this);
@@ -672,6 +684,12 @@ void Tlevmain::load_design(const std::string& path) {
     memo_clear();
     flash_outline(design, *this);
     repaint_with_dimensions(design, *this);
+    // The file opened, but parts of it were skipped: say so where the path was.
+    if (!warnings.empty()) {
+        std::string text;
+        for (const std::string& w : warnings) text += (text.empty() ? "" : "  ") + w;
+        set_status_text(text);
+    }
 }
 
 // ---- Edit menu -----------------------------------------------------------
@@ -722,7 +740,8 @@ void Tlevmain::idm_rulesClick() {
 
 void Tlevmain::idm_cutlistClick() {
     if (design.segment_count < 1) return;
-    const QString path = ask_save_path("Export Cut List", "Cut List|*.CSV", "CSV", "cutlist.csv");
+    const QString path =
+        ask_save_path("Export Cut List", "Cut List|*.CSV", "CSV", "cutlist.csv", SaveKind::Export, "cut list");
     if (path.isEmpty()) return;
     WaitCursor wait(*this);
     export_cut_list(design, path.toStdString());
@@ -750,7 +769,7 @@ void Tlevmain::idm_printClick() {
 void Tlevmain::idm_exportpdfClick() {
     const LayoutReport report = run_layout_report(design, *this);
     const QString initial = QFileInfo(QString::fromStdString(report.name)).completeBaseName() + ".pdf";
-    const QString path = ask_save_path("Export PDF", "PDF document|*.pdf", "pdf", initial);
+    const QString path = ask_save_path("Export PDF", "PDF document|*.pdf", "pdf", initial, SaveKind::Export, "PDF");
     if (path.isEmpty()) return;
     WaitCursor wait(*this);
     write_pdf_report(path.toStdString(), report);

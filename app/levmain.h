@@ -196,9 +196,14 @@ private:
     // caller may go on.
     bool confirm_discard();
     // A path from the save dialog for `caption`; empty when the user cancels
-    // or will not replace an existing file other than `own_file`.
+    // or will not replace an existing file other than `own_file`. A path that
+    // would replace a file the program reads, the open design (for an export)
+    // or something not a regular file is refused with AppError naming
+    // `output` (check_output_path) before anything is asked or written.
+    enum class SaveKind { Design, Export };
     QString ask_save_path(const QString& caption, const QString& filter, const QString& suffix,
-                          const QString& initial, const QString& own_file = {});
+                          const QString& initial, SaveKind kind, const std::string& output,
+                          const QString& own_file = {});
 
     QStringList args_;
     QString application_title_;

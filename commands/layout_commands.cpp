@@ -16,7 +16,9 @@ namespace {
 // Layout (view_drawing false) and View Drawing (true).
 void run_layout_command(DesignState& d, LayoutHost& host, bool view_drawing) {
     host.memo_clear();
-    const ChosenPlanRun r = run_chosen_plan(d, hooks_for(host));
+    // Layout shows the boards on the canvas; only View Drawing needs the
+    // numbered drawing (the classic walk makes it in any case).
+    const ChosenPlanRun r = run_chosen_plan(d, hooks_for(host), view_drawing);
     // The estimate does not depend on the picture: a failed write is reported
     // once the view is back.
     std::string picture_error;

@@ -76,20 +76,24 @@ std::vector<std::string> read_design_lines(const std::string& path);
 // below the first line containing "[OUTLINE]" up to a line that is exactly
 // "[ENDSEC]", the material and stagger_style from the line after the first
 // line containing "[CONSUMER]", the plan and rules from the lines after the
-// first line containing "[INSTALLER]" (unknown keys skipped; the settings are
-// a new design's when there is no such line). Each value is stored as soon as it is read, so
-// after a failure the values before it stay (segments read so far are counted
-// by segment_count). The caller must have emptied the outline first.
+// first line containing "[INSTALLER]" (keys matched without regard to case
+// and to blanks around them, unknown keys skipped; the settings are a new
+// design's when there is no such line). Returns the warnings, one line each
+// ("Warning: line <n> of the design file: ..."): a key skipped that looks
+// like a slip for a known one, a second "[INSTALLER]" section (skipped).
+// Each value is stored as soon as it is read, so after a failure the values
+// before it stay (segments read so far are counted by segment_count). The caller must have emptied the outline first.
 // Errors (AppError):
 //   "List index out of bounds (2)"                  fewer than 3 lines
 //   "List index out of bounds (<k+1>)"              "[CONSUMER]" on the last line
 //   "'<text>' is not a valid floating point value"  a decimal field missing or bad
 //   "'<text>' is not a valid integer value"         an integer field missing or bad
 //   "'<text>' in line <n> ... is not a valid installer rule value"
+//   (texts quoted with their control bytes escaped, shown_text)
 //   a line naming the limit, for a field over 254 characters, a coordinate
 //   beyond kMaxCoordinate, or an outline of more than kMaxOutlineSegments walls
 //   once closed (the design is then left with no outline).
-void apply_design_lines(DesignState& d, const std::vector<std::string>& lines);
+std::vector<std::string> apply_design_lines(DesignState& d, const std::vector<std::string>& lines);
 
 // Field k (from 0) of a line: the runs of characters between commas. Fewer
 // than k + 1 fields give "". A trailing comma adds no field ("a," has no field 1).

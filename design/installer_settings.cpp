@@ -68,6 +68,11 @@ std::string rule_length_text(double mm, int unit_system) {
     char buf[64];
     if (!std::isfinite(mm)) return "?";
     if (unit_system == 2) {
+        // Tenths of a huge value would overflow to "inf"; no rule is that long.
+        if (std::fabs(mm) >= 1e12) {
+            std::snprintf(buf, sizeof buf, "%.4g mm", mm);
+            return buf;
+        }
         const double r = std::round(mm * 10) / 10;
         if (r == std::floor(r)) std::snprintf(buf, sizeof buf, "%.0f mm", r);
         else std::snprintf(buf, sizeof buf, "%.1f mm", r);

@@ -18,7 +18,7 @@ enum class RuleLength { Gap, MinPiece, MinOffset, MinRip };
 inline constexpr double kDefaultSawCutMm = 3.81;
 
 // The longest rule length or saw cut a design keeps (10 km): beyond it a
-// length is no floor rule, and the design file refuses it.
+// length is no floor rule, and the design file and the command line refuse it.
 inline constexpr double kMaxRuleLength = 1e7;
 
 // A rule length that is not set takes the usual carton figure for the

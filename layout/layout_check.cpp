@@ -18,14 +18,12 @@ namespace {
 constexpr double kMaxBoardPixels = 1e6;
 // More cells than this would keep the walk busy for minutes.
 constexpr double kMaxCells = 1e6;
-// The least a board's length or width may be on the drawing.
-constexpr double kMinBoardPixels = 2;
 
 std::string inches(double v) { return format_general(v); }
 
 }  // namespace
 
-CheckedLayout checked_layout(const DesignState& d) {
+CheckedLayout checked_layout(const DesignState& d, bool drawn) {
     const MaterialSpec& m = d.material;
     // Each of these would divide by zero or never finish a row or a carton.
     if (!(m.board_length > 0) || !std::isfinite(m.board_length))
@@ -61,18 +59,23 @@ CheckedLayout checked_layout(const DesignState& d) {
     const double row_len = m.board_width / 12 * f.scale;
     const double board_px = std::ceil(board_len);
     const double row_px = std::ceil(row_len);
-    if (board_px > kMaxBoardPixels)
-        throw AppError("Board length " + inches(m.board_length) + " inches is too large to lay out");
-    if (row_px > kMaxBoardPixels)
-        throw AppError("Board width " + inches(m.board_width) + " inches is too large to lay out");
-    // The walk finds walls and measures pieces in drawing pixels; a board
-    // under 2 pixels cannot be told from a wall or a cut.
-    if (board_len < kMinBoardPixels || row_len < kMinBoardPixels)
-        throw AppError("Boards of " + inches(m.board_length) + " x " + inches(m.board_width) +
-                       " inches are too small to lay out on this floor (" + format_fixed(f.width_ft, 1) + " x " +
-                       format_fixed(f.height_ft, 1) + " ft): on its drawing a board would be " +
-                       format_fixed(board_len, 2) + " x " + format_fixed(row_len, 2) +
-                       " pixels, under the 2 pixels the layout needs");
+    if (drawn) {
+        if (board_px > kMaxBoardPixels)
+            throw AppError("Board length " + inches(m.board_length) + " inches is too large to lay out");
+        if (row_px > kMaxBoardPixels)
+            throw AppError("Board width " + inches(m.board_width) + " inches is too large to lay out");
+        // The walk finds walls and measures pieces in drawing pixels; a board
+        // under 2 pixels cannot be told from a wall or a cut. The frame has
+        // made the drawing as large as that takes, up to its limit.
+        if (!f.fits || board_len < kMinBoardPixels || row_len < kMinBoardPixels)
+            throw AppError("Boards of " + inches(m.board_length) + " x " + inches(m.board_width) +
+                           " inches are too small to lay out on a drawing of this floor (" +
+                           format_fixed(f.width_ft, 1) + " x " + format_fixed(f.height_ft, 1) +
+                           " ft): to show them at " + format_general(kDrawnBoardPixels) + " pixels it would be " +
+                           std::to_string(f.area_width) + " x " + std::to_string(f.height) +
+                           " pixels, beyond the " + std::to_string(kMaxDrawingSide) + " pixels a side and " +
+                           std::to_string(kMaxDrawingPixels) + " pixels in all a drawing may have");
+    }
     // Cells the walk visits: rows over the height, cells from the right-hand
     // end to one board beyond the left margin.
     const double rows = std::floor(f.height_ft * f.scale) / row_len + 2;
@@ -97,8 +100,8 @@ CheckedLayout checked_layout(const DesignState& d) {
     return c;
 }
 
-void check_layout_design(const DesignState& d) {
-    if (d.segment_count >= 1) checked_layout(d);
+void check_layout_design(const DesignState& d, bool drawn) {
+    if (d.segment_count >= 1) checked_layout(d, drawn);
 }
 
 }  // namespace plk

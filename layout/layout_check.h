@@ -16,13 +16,15 @@ struct CheckedLayout {
 
 // Throws AppError with a message naming the value when the design cannot be
 // laid out: board size or boards per carton not above 0, an outline without
-// width, height or enclosed area, too many walls, values that would overflow
-// the drawing, boards under 2 pixels on the drawing, prices that overflow
+// width, height or enclosed area, too many walls, prices that overflow
 // ("Floating point overflow"), or a saw cut in force that is negative or not
-// shorter than the board. Needs segment_count >= 1. Changes nothing.
-CheckedLayout checked_layout(const DesignState& d);
+// shorter than the board; and, when the layout is `drawn` (the classic walk
+// always is), values that would overflow the drawing, or boards that even
+// the largest drawing (drawing_frame) shows under kMinBoardPixels. Needs
+// segment_count >= 1. Changes nothing.
+CheckedLayout checked_layout(const DesignState& d, bool drawn = true);
 
 // checked_layout when the design has an outline; nothing without one.
-void check_layout_design(const DesignState& d);
+void check_layout_design(const DesignState& d, bool drawn = true);
 
 }  // namespace plk

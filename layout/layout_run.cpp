@@ -140,7 +140,7 @@ LayoutSummary drawlayout(DesignState& d, Bitmap& drawing, const LayoutRunHooks& 
 
     // The drawing has room for the whole drawing area whatever the size of
     // the design canvas, so the count never depends on the canvas picture.
-    const int width = drawing_width(d), height = drawing_height(d);
+    const int width = c.frame.width, height = c.frame.height;
     if (drawing.width() != width || drawing.height() != height || drawing.bpp() != 32)
         drawing = Bitmap(width, height, 32);
     drawing.fill(kWhite);
@@ -155,7 +155,7 @@ LayoutSummary drawlayout(DesignState& d, Bitmap& drawing, const LayoutRunHooks& 
     out.outline = std::move(walls.from);
     check_cover(out.area, n, d.material);
 
-    draw_footer(dc, w.in.end_y);
+    draw_footer(dc, w.in.end_y, c.frame.area_width);
 
     // The estimate does not depend on the picture: a failed write is reported
     // once the run is finished.

@@ -6,6 +6,7 @@
 #include "design/length_text.h"
 #include "helperlib/common.h"
 #include "layout/drawing_frame.h"
+#include "layout/layout_check.h"
 #include "layout/plan_inputs.h"
 #include "platform/dc.h"
 #include "platform/region.h"
@@ -34,9 +35,10 @@ std::string piece_label(const DesignState& d, const plan::Piece& p, const plan::
 
 void draw_plan(const DesignState& d, const std::vector<plan::Piece>& pieces, const plan::Board& board,
                Bitmap& drawing, std::vector<LabelRecord>* log) {
-    drawing = Bitmap(drawing_width(d), drawing_height(d), 32);
+    // A floor beyond the drawing's limits is refused before its drawing is made.
+    const DrawingFrame f = d.segment_count >= 1 ? checked_layout(d).frame : drawing_frame(d);
+    drawing = Bitmap(f.width, f.height, 32);
     drawing.fill(kWhite);
-    const DrawingFrame f = drawing_frame(d);
     std::vector<Point> walls;
     for (const plan::Pt& p : outline_mm(d))
         walls.push_back({static_cast<int>(f.x_mm(p.x)), static_cast<int>(f.y_mm(p.y))});
@@ -71,7 +73,7 @@ void draw_plan(const DesignState& d, const std::vector<plan::Piece>& pieces, con
         if (log) log->push_back({x, y, text});
     }
 
-    draw_footer(dc, f.bottom());
+    draw_footer(dc, f.bottom(), f.area_width);
 }
 
 }  // namespace plk

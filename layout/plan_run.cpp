@@ -1,5 +1,7 @@
 #include "layout/plan_run.h"
 
+#include <string>
+
 #include "design/installer_settings.h"
 #include "layout/classic_cut_list.h"
 #include "layout/drawing_frame.h"
@@ -14,22 +16,35 @@ namespace plk {
 
 namespace {
 
-// Rules set on a classic design are checked before it is laid out: rules that
-// cannot be met are refused before anything is drawn. True when they are set.
-bool check_classic_rules(const DesignState& d, const plan::Rules& rules) {
+// Rules set on a classic design: the classic plan is only checked against
+// them, so a rule that no plan could meet on this floor (a gap that leaves no
+// floor, a piece longer than half a board) is not a refusal but a warning,
+// returned in `unmet` ("" when every rule can be met). What the classic run
+// itself refuses still is. True when rules are set.
+bool check_classic_rules(const DesignState& d, const plan::Rules& rules, std::string& unmet) {
+    unmet.clear();
     if (!d.installer.rules_set() || d.segment_count < 1) return false;
     check_layout_design(d);
-    plan::check_plan_input(outline_mm(d), design_board(d), rules, design_length_format(d));
+    try {
+        plan::check_plan_input(outline_mm(d), design_board(d), rules, design_length_format(d));
+    } catch (const AppError& e) {
+        unmet = e.what();
+        // A warning line reads on in lower case ("Warning: no floor is left ...").
+        if (!unmet.empty() && unmet[0] >= 'A' && unmet[0] <= 'Z') unmet[0] = static_cast<char>(unmet[0] - 'A' + 'a');
+    }
     return true;
 }
 
 }  // namespace
 
 PlanSummary run_installer_plan(DesignState& d, const plan::Rules& rules, const LayoutRunHooks& hooks,
-                               const std::string& export_path) {
+                               const std::string& export_path, bool drawn) {
     PlanSummary out;
     if (d.segment_count < 1) return out;
-    check_layout_design(d);  // what the classic run refuses, this one does too
+    // What the classic run refuses, this one does too; the drawing's limits
+    // only when there is one (the plan itself needs none).
+    drawn = drawn || !export_path.empty();
+    check_layout_design(d, drawn);
     const plan::Board board = design_board(d);
     const plan::LengthFormat fmt = design_length_format(d);
     call_hook(hooks.set_wait_cursor, true);
@@ -42,7 +57,7 @@ PlanSummary run_installer_plan(DesignState& d, const plan::Rules& rules, const L
 
     out.plan = plan::make_plan(outline_mm(d), board, rules, fmt);
     out.ran = true;
-    draw_plan(d, out.plan.pieces, board, out.drawing);
+    if (drawn) draw_plan(d, out.plan.pieces, board, out.drawing);
     // The estimate does not depend on the picture: a failed write is reported
     // once the run is finished.
     std::string picture_error;
@@ -82,21 +97,22 @@ PlanSummary run_installer_plan(DesignState& d, const plan::Rules& rules, const L
     return out;
 }
 
-ChosenPlanRun run_chosen_plan(DesignState& d, const LayoutRunHooks& hooks) {
+ChosenPlanRun run_chosen_plan(DesignState& d, const LayoutRunHooks& hooks, bool drawing) {
     ChosenPlanRun out;
     const plan::Rules rules = design_rules(d);
     if (d.installer.plan == kInstallerPlan) {
-        PlanSummary s = run_installer_plan(d, rules, hooks);
+        PlanSummary s = run_installer_plan(d, rules, hooks, {}, drawing);
         out.ran = s.ran;
         out.installer = true;
         out.lines = std::move(s.lines);
         out.pieces = s.plan.pieces;
         out.plan = std::move(s.plan);
         out.drawing = std::move(s.drawing);
-        if (out.ran) out.scale = drawing_frame(d).scale;
+        if (out.ran && drawing) out.scale = drawing_frame(d).scale;
         return out;
     }
-    const bool checked = check_classic_rules(d, rules);
+    std::string unmet;
+    const bool checked = check_classic_rules(d, rules, unmet);
     std::vector<WalkPiece> log;
     LayoutRunHooks h = hooks;
     h.piece_log = &log;
@@ -116,6 +132,7 @@ ChosenPlanRun run_chosen_plan(DesignState& d, const LayoutRunHooks& hooks) {
         };
         add_line("Classic plan: " + std::to_string(s.boards) + " boards, checked against " +
                  rules_phrase(rules, design_board(d), fmt));
+        if (!unmet.empty()) add_line("Warning: " + unmet);
         for (const std::string& w : classic_warnings(list, rules, fmt)) add_line("Warning: " + w);
     }
     out.pieces = std::move(list.pieces);
@@ -126,10 +143,11 @@ std::vector<plan::Piece> chosen_plan_pieces(const DesignState& d) {
     if (d.segment_count < 1) return {};
     const plan::Rules rules = design_rules(d);
     if (d.installer.plan == kInstallerPlan) {
-        check_layout_design(d);
+        check_layout_design(d, false);  // planned, not drawn
         return plan::make_plan(outline_mm(d), design_board(d), rules, design_length_format(d)).pieces;
     }
-    check_classic_rules(d, rules);
+    std::string unmet;  // a warning of the full run; the cut list goes on without it
+    check_classic_rules(d, rules, unmet);
     const ClassicWalk w = classic_walk(d);
     return classic_cut_list(d, w.pieces, w.boards).pieces;
 }

@@ -27,13 +27,15 @@ struct PlanSummary {
 };
 
 // The installer run: plans the floor under `rules`, draws the numbered drawing
-// (draw_plan) and writes it as a GIF to export_path unless that is empty. The
-// summary lines go to hooks.memo_add as well. Does nothing when
-// segment_count < 1. Throws AppError, with nothing written, for a design the
-// classic run refuses or a plan the rules do not allow. A picture that cannot
-// be written is reported (PictureWriteError) once the run is finished.
+// (draw_plan) when `drawn` and writes it as a GIF to export_path unless that
+// is empty (a path asks for the drawing). The summary lines go to
+// hooks.memo_add as well. Does nothing when segment_count < 1. Throws
+// AppError, with nothing written, for a design the classic run refuses (the
+// drawing's limits only when drawn) or a plan the rules do not allow. A
+// picture that cannot be written is reported (PictureWriteError) once the
+// run is finished.
 PlanSummary run_installer_plan(DesignState& d, const plan::Rules& rules, const LayoutRunHooks& hooks = {},
-                               const std::string& export_path = {});
+                               const std::string& export_path = {}, bool drawn = true);
 
 // One run of the design's chosen plan (installer or classic).
 struct ChosenPlanRun {
@@ -44,16 +46,18 @@ struct ChosenPlanRun {
     std::vector<std::string> lines;
     std::vector<plan::Piece> pieces;  // the cut list
     plan::PlanResult plan;            // the installer plan (empty for the classic)
-    Bitmap drawing;                   // the numbered drawing of either plan
-    double scale = 0;                 // of the drawing, pixels per foot
+    Bitmap drawing;                   // the numbered drawing of either plan (empty when not drawn)
+    double scale = 0;                 // of the drawing, pixels per foot (0 when not drawn)
 };
 
-// Runs the chosen plan with the design's rules. The classic plan draws as the
-// classic run does, on a drawing of its own, and, when rules are set, has them
-// checked first (rules that cannot be met are refused before anything is
-// drawn) and adds its plan line and warnings. Lines go to hooks.memo_add too.
-// Writes no file. Throws AppError.
-ChosenPlanRun run_chosen_plan(DesignState& d, const LayoutRunHooks& hooks = {});
+// Runs the chosen plan with the design's rules. The installer plan is drawn
+// only when `drawing` is asked for (it plans without one). The classic plan
+// draws as the classic run does, on a drawing of its own, whatever
+// `drawing` says (its walk works on the drawing's pixels), and, when rules
+// are set, is checked against them and adds its plan line and warnings; a
+// rule no plan could meet on the floor is one of the warnings. Lines go to
+// hooks.memo_add too. Writes no file. Throws AppError.
+ChosenPlanRun run_chosen_plan(DesignState& d, const LayoutRunHooks& hooks = {}, bool drawing = true);
 
 // The chosen plan's cut list alone: the installer plan is planned and not
 // drawn; the classic walk runs as classic_walk does. Refuses what

@@ -6,6 +6,7 @@
 
 #include "design/length_text.h"
 #include "design/outline.h"
+#include "design/sample_sheet.h"
 #include "design/stagger.h"
 #include "helperlib/common.h"
 #include "platform/bmp.h"
@@ -21,7 +22,7 @@ namespace {
 Bitmap load_picture(const std::string& path, const char* what) {
     Bitmap picture;
     try {
-        picture = read_bmp(path);
+        picture = read_bmp(path, BmpLimit{kMaxSamplePictureSide, kMaxSamplePicturePixels});
     } catch (const AppError& e) {
         throw AppError(std::string(e.what()) + " (the " + what + " " + path + " is needed for the board texture)");
     }

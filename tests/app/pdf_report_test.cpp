@@ -318,7 +318,7 @@ TEST_F(HeadlessPdf, RefusesWithAMessageAndWritesNothing) {
     const Case cases[] = {
         {"--layout rect_10x8.pk1 --pdf", "--pdf needs a file name"},
         {"--layout rect_10x8.pk1 --pdf ''", "--pdf needs a file name"},
-        {"--layout rect_10x8.pk1 --pdf ./rect_10x8.pk1", "would overwrite the design"},
+        {"--layout rect_10x8.pk1 --pdf ./rect_10x8.pk1", "The PDF cannot be written to ./rect_10x8.pk1: it is the design"},
         {"--layout rect_10x8.pk1 --gif same.pdf --pdf same.pdf", "cannot both be written"},
         {"--layout rect_10x8.pk1 --no-gif --pdf no/dir/out.pdf", "Cannot create file no/dir/out.pdf"},
         {"--layout bad_letters.pk1 --pdf keep.pdf", "is not a valid"},

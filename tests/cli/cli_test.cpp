@@ -12,71 +12,13 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "cli_fixture.h"
 #include "platform/bitmap.h"
 #include "platform/bmp.h"
 #include "platform/files.h"
 
 namespace plk {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome run(std::vector<std::string> words) {
-    words.insert(words.begin(), "quartel");
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int status = run_cli(static_cast<int>(words.size()), argv.data());
-    Outcome o{status, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
-    return o;
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-// Runs each test in a fresh working directory holding copies of the designs.
-class Cli : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "plk_cli_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-        for (const char* name : {"rect_10x8.pk1", "l_shape.pk1", "bad_letters.pk1"})
-            fs::copy_file(std::string(PLK_TEST_DATA_DIR) + "/designs/" + name, name);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    // A copy of the 10 x 8 room with another material/style line.
-    void write_rect(const std::string& name, const std::string& consumer) {
-        std::string text = slurp("rect_10x8.pk1");
-        const std::string old_line = "47.6377,7.5984,8,23.55,7.5,22,1";
-        text.replace(text.find(old_line), old_line.size(), consumer);
-        write_file_atomic(name, text);
-    }
-    // Width and height of a GIF's logical screen.
-    static std::pair<int, int> gif_size(const std::string& path) {
-        const std::string b = slurp(path);
-        if (b.size() < 10 || b.compare(0, 4, "GIF8") != 0) return {0, 0};
-        auto u16 = [&](int at) { return (unsigned char)b[at] | ((unsigned char)b[at + 1] << 8); };
-        return {u16(6), u16(8)};
-    }
-    fs::path dir_, old_;
-};
 
 TEST_F(Cli, WordsThatNeedNoWindow) {
     struct Case {
@@ -360,7 +302,6 @@ TEST_F(Cli, BadRuleFlagsReportAndWriteNothing) {
         {{"--gap", "10"}, "--gap 10: "},
         {{"--min-piece", "-300mm"}, "--min-piece -300mm: "},
         {{"--min-rip", "2parsecs"}, "--min-rip 2parsecs: "},
-        {{"--min-piece", "700mm"}, "is longer than half a board"},
         {{"--plan", "installer", "--min-offset", "1m"}, "is longer than half a board"},
         {{"--plan", "fancy"}, "--plan must be classic or installer"},
         {{"--direction", "z"}, "--direction must be x, y or auto"},

@@ -9,6 +9,8 @@
 #include "commands/file_commands.h"
 #include "design/design_file.h"
 #include "platform/error.h"
+#include "platform/files.h"
+#include "tests/support/error_text.h"
 #include "tests/layout/layout_fixtures.h"
 
 namespace plk {
@@ -17,6 +19,7 @@ namespace {
 using test::ChangeDir;
 using test::design_path;
 using test::TempDir;
+using plk::testing::error_text;
 
 std::string slurp(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -129,6 +132,35 @@ TEST(SaveDesignAs, NamesTheDesignAndWritesTheBackupFirst) {
     EXPECT_EQ(slurp("autosave.pk1"), design_text(o.d));
     EXPECT_EQ(slurp("kitchen.pk1"), slurp(design_path("rect_10x8.pk1")));
     EXPECT_EQ(o.d.file_name, "missing/x.pk1");
+}
+
+// Open refuses an outline that crosses itself and drops it, so nothing can
+// lay it out; a file that opens with parts skipped says which.
+TEST(OpenDesign, CrossingOutlineRefusedAndWarningsReturned) {
+    TempDir tmp;
+    ChangeDir cd(tmp.path());
+    const std::string rect = slurp(design_path("rect_10x8.pk1"));
+    std::string bow_tie = rect;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"390,30,390,318", "390,318,390,30"},
+                                   {"30,30,390,30", "30,30,390,318"},
+                                   {"390,318,30,318", "390,30,30,318"}})
+        bow_tie.replace(bow_tie.find(from), from.size(), to);
+    write_file_atomic("bowtie.pk1", bow_tie);
+    DesignState d;
+    reset_design(d);
+    EXPECT_EQ(error_text([&] { open_design(d, "bowtie.pk1"); }), "The outline crosses itself at wall 1 and wall 3");
+    EXPECT_EQ(d.segment_count, 0);
+    EXPECT_EQ(d.file_name, "bowtie.pk1");
+    EXPECT_FALSE(can_save(d));
+
+    write_file_atomic("typo.pk1", rect + "[INSTALLER]\r\nPlan,installer\r\nmin_pice_mm,250\r\n[ENDSEC]\r\n");
+    const std::vector<std::string> warnings = open_design(d, "typo.pk1");
+    EXPECT_EQ(d.segment_count, 4);
+    EXPECT_EQ(d.installer.plan, kInstallerPlan);
+    EXPECT_FALSE(d.installer.min_piece_mm.has_value());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "Warning: line 17 of the design file: the installer key 'min_pice_mm' is not known (did "
+                           "you mean min_piece_mm?); it is skipped");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -650,6 +651,63 @@ TEST(InstallerSection, SawCut) {
             EXPECT_EQ(design_text(d), plain);
         }
     }
+}
+
+// Keys are matched without regard to case or the blanks around them; a key
+// that looks like a slip for a known one, or a second section, is skipped
+// with a warning naming its line; the file still opens.
+TEST(InstallerSection, KeysAndWarnings) {
+    const std::string base = file_text(kDesigns + "rect_10x8.pk1");  // 14 lines
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::optional<double> gap;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"as written", {"[INSTALLER]", "gap_mm,50", "[ENDSEC]"}, 50, {}},
+        {"upper case", {"[INSTALLER]", "GAP_MM,50", "[ENDSEC]"}, 50, {}},
+        {"blanks and a tab", {"[INSTALLER]", " gap_mm\t,50", "[ENDSEC]"}, 50, {}},
+        {"mixed case plan", {"[INSTALLER]", "Plan,installer", "Gap_Mm,50", "[ENDSEC]"}, 50, {}},
+        {"a letter short", {"[INSTALLER]", "gap_m,50", "[ENDSEC]"}, {},
+         {"Warning: line 16 of the design file: the installer key 'gap_m' is not known (did you mean gap_mm?); "
+          "it is skipped"}},
+        {"letters swapped", {"[INSTALLER]", "gpa_mm,50", "[ENDSEC]"}, {}, {"(did you mean gap_mm?)"}},
+        {"no separators", {"[INSTALLER]", "minpiecemm,400", "[ENDSEC]"}, {}, {"(did you mean min_piece_mm?)"}},
+        {"no unit", {"[INSTALLER]", "spare,5", "[ENDSEC]"}, {}, {"(did you mean spare_percent?)"}},
+        {"saw cut", {"[INSTALLER]", "sawcut_mm,3", "[ENDSEC]"}, {}, {"(did you mean saw_cut_mm?)"}},
+        {"nothing like a key", {"[INSTALLER]", "colour_scheme,oak", "wood,beech", "[ENDSEC]"}, {}, {}},
+        {"a second section",
+         {"[INSTALLER]", "gap_mm,50", "[ENDSEC]", "[INSTALLER]", "gap_mm,12", "[ENDSEC]"}, 50,
+         {"Warning: line 18 of the design file: a second [INSTALLER] section is skipped; only the first counts"}},
+        {"both", {"[INSTALLER]", "gap-mm,50", "[ENDSEC]", "[INSTALLER]", "[ENDSEC]"}, {},
+         {"line 16 of the design file: the installer key 'gap-mm'", "line 18 of the design file: a second"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignState d;
+        std::vector<std::string> warnings;
+        EXPECT_EQ(error_text([&] { warnings = apply_design_lines(d, split_design_text(base + crlf(c.lines), "t")); }),
+                  "(no error)");
+        EXPECT_EQ(d.installer.gap_mm, c.gap);
+        ASSERT_EQ(warnings.size(), c.warnings.size());
+        for (std::size_t i = 0; i < warnings.size(); ++i)
+            EXPECT_NE(warnings[i].find(c.warnings[i]), std::string::npos) << warnings[i];
+    }
+}
+
+// A value's control bytes are shown escaped: a NUL would end the message.
+TEST(InstallerSection, ControlBytesInAValueAreEscapedInTheMessage) {
+    const std::string base = file_text(kDesigns + "rect_10x8.pk1");
+    DesignState d;
+    EXPECT_EQ(apply_text(d, base + std::string("[INSTALLER]\r\nplan,inst\0al\x1bler\r\n", 31)),
+              "'inst\\x00al\\x1bler' in line 16 of the design file is not a valid installer rule value");
+    EXPECT_EQ(apply_text(d, base + std::string("[INSTALLER]\r\ngap_mm,1\t2\r\n")),
+              "'1\\x092' in line 16 of the design file is not a valid installer rule value");
+    const std::string text = base;
+    const std::size_t at = text.find("47.6377");
+    EXPECT_EQ(apply_text(d, text.substr(0, at) + std::string("47\0.6", 5) + text.substr(at + 7)),
+              "'47\\x00.6' is not a valid floating point value");
 }
 
 // What a reader that does not know the section makes of such a file: it

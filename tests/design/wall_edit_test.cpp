@@ -154,6 +154,38 @@ TEST(WallTable, Refusals) {
     EXPECT_NE(error_of([&] { close_with_last_wall(two); }), "(no error)");
 }
 
+// An outline as a design holds it, crossing itself or not: the same check
+// as the wall table, walls numbered from 1 as the table shows them.
+TEST(OutlineCrossing, FoundInAStoredOutline) {
+    struct Row {
+        const char* name;
+        std::vector<CanvasPoint> corners;
+        const char* message;  // "(no error)" for an outline that does not cross
+    };
+    const Row rows[] = {
+        {"a rectangle", {{30, 30}, {390, 30}, {390, 318}, {30, 318}}, "(no error)"},
+        {"an L", {{0, 0}, {200, 0}, {200, 100}, {100, 100}, {100, 200}, {0, 200}}, "(no error)"},
+        {"a corner given twice", {{0, 0}, {100, 0}, {100, 0}, {100, 100}, {0, 100}}, "(no error)"},
+        {"a bow tie", {{0, 0}, {360, 288}, {360, 0}, {0, 288}},
+         "The outline crosses itself at wall 1 and wall 3"},
+        {"a bow tie after a corner given twice", {{0, 0}, {0, 0}, {360, 288}, {360, 0}, {0, 288}},
+         "The outline crosses itself at wall 2 and wall 4"},
+        {"a figure of eight", {{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 200}, {300, 200}, {300, 0},
+                               {200, 0}, {200, 300}, {0, 300}},
+         "The outline crosses itself at wall 3 and wall 8"},
+        {"a spike straight back", {{0, 0}, {100, 0}, {100, 100}, {100, 50}, {0, 100}},
+         "The outline crosses itself at wall 2 and wall 3"},
+        {"two rooms touching at a corner", {{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 200}, {100, 200},
+                                            {100, 100}, {0, 100}},
+         "The outline crosses itself at wall 2 and wall 6"},
+    };
+    for (const Row& r : rows) {
+        DesignState d = canvas_design();
+        set_corners(d, r.corners);
+        EXPECT_EQ(error_of([&] { check_outline_not_crossing(d); }), r.message) << r.name;
+    }
+}
+
 TEST(WallTable, SlantedWallsKeepTheirLengths) {
     DesignState d = canvas_design();
     // A 3-4-5 triangle turned by 20 degrees.

@@ -2,6 +2,7 @@
 // list proved by the cut-list checker, and the classic rule warnings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -115,9 +116,34 @@ TEST(InstallerRun, RulesThatCannotBeMetAreRefused) {
     d.installer.min_piece_mm = 700;
     EXPECT_THROW(run_chosen_plan(d), AppError);
     EXPECT_THROW(chosen_plan_pieces(d), AppError);
-    d.installer.plan = kClassicPlan;  // rules set: checked for the classic plan too
-    EXPECT_THROW(run_chosen_plan(d), AppError);
-    EXPECT_THROW(chosen_plan_pieces(d), AppError);
+}
+
+// The classic plan does not follow the rules, it is only checked against
+// them: a rule no plan could meet is a warning, and the floor is laid out.
+TEST(ClassicRun, RulesThatCannotBeMetAreWarnings) {
+    struct Case {
+        const char* name;
+        double gap_mm, min_piece_mm;
+        const char* warning;
+    } cases[] = {
+        {"gap wider than the room", 3000, 300, "Warning: no floor is left inside an expansion gap of 3000 mm"},
+        {"piece over half a board", 10, 700,
+         "Warning: a minimum piece of 700 mm is longer than half a board (642.5 mm)"},
+    };
+    for (const Case& c : cases) {
+        DesignState d = design_of(plan::rooms::rect(3000, 3000));
+        d.installer.plan = kClassicPlan;
+        d.installer.gap_mm = c.gap_mm;
+        d.installer.min_piece_mm = c.min_piece_mm;
+        const ChosenPlanRun r = run_chosen_plan(d);
+        ASSERT_TRUE(r.ran) << c.name;
+        EXPECT_EQ(r.lines[5].rfind("Classic plan: ", 0), 0u) << c.name << ": " << r.lines[5];
+        EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), c.warning), r.lines.end()) << c.name;
+        EXPECT_EQ(plan::cut_list_csv(chosen_plan_pieces(d)), plan::cut_list_csv(r.pieces)) << c.name;
+        // The same design under the installer plan is refused.
+        d.installer.plan = kInstallerPlan;
+        EXPECT_THROW(run_chosen_plan(d), AppError) << c.name;
+    }
 }
 
 // Both runs report a picture that cannot be written alike: the run is
