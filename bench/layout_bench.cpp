@@ -9,6 +9,7 @@
 #include "commands/file_commands.h"
 #include "design/design_state.h"
 #include "design/installer_settings.h"
+#include "layout/classic_cut_list.h"
 #include "layout/layout_run.h"
 #include "layout/plan_run.h"
 #include "layout/texture_fill.h"
@@ -89,6 +90,34 @@ void BM_CutListPieces(benchmark::State& state) {
                    " pieces=" + std::to_string(pieces));
 }
 BENCHMARK(BM_CutListPieces)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The classic plan's cut list alone on each test design: the walk on its
+// small drawing, then its pieces measured on the room in millimetres.
+void BM_ClassicCutList(benchmark::State& state) {
+    const char* name = kDesigns[state.range(0)];
+    const plk::DesignState d = load(name);
+    std::size_t pieces = 0;
+    for (auto _ : state) {
+        pieces = plk::chosen_plan_pieces(d).size();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(std::string(name) + " pieces=" + std::to_string(pieces));
+}
+BENCHMARK(BM_ClassicCutList)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The measuring alone: the classic cut list from one walk's pieces.
+void BM_ClassicMeasure(benchmark::State& state) {
+    const char* name = kDesigns[state.range(0)];
+    const plk::DesignState d = load(name);
+    const plk::ClassicWalk w = plk::classic_walk(d);
+    std::size_t pieces = 0;
+    for (auto _ : state) {
+        pieces = plk::classic_cut_list(d, w.pieces, w.boards).pieces.size();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(std::string(name) + " pieces=" + std::to_string(pieces));
+}
+BENCHMARK(BM_ClassicMeasure)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

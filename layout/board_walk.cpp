@@ -172,6 +172,13 @@ void BoardWalk::label(int x, int y, const std::string& text) {
     if (log_) log_->push_back({x, y, text});
 }
 
+void BoardWalk::log_piece(WalkPiece p) {
+    if (!pieces_) return;
+    p.row = row_;
+    p.cell = cell_;
+    pieces_->push_back(p);
+}
+
 void BoardWalk::advance_progress(int n) {
     // floor(n * step) added to a bar whose range is 0..100.
     const double add = std::floor(static_cast<double>(n) * in_.progress_step);
@@ -197,18 +204,18 @@ void BoardWalk::full_cell(int left, int top, int right, int bottom, int& n, doub
         std::snprintf(buf, sizeof buf, "(lo)Len: %s (%s)", format_feet_inches(length).c_str(),
                       leftover_tag(i).c_str());
         text = buf;
-        if (pieces_) pieces_->push_back({left, top, right, bottom, length, 0, i, -1});
+        log_piece({left, top, right, bottom, length, 0, i, -1});
     } else {
         ++n;
         if (right - left > in_.board_px / 2) {
             std::snprintf(buf, sizeof buf, "#%d", n);
-            if (pieces_) pieces_->push_back({left, top, right, bottom, length, n, -1, -1});
+            log_piece({left, top, right, bottom, length, n, -1, -1});
         } else {
             // A starter piece of at most half a board leaves half a board
             // (also after a one-third starter).
             const int k = add_leftover(d_.material.board_length / 24 - kerf_allowance_, kRight);
             std::snprintf(buf, sizeof buf, "#%d (%s)", n, leftover_tag(k).c_str());
-            if (pieces_) pieces_->push_back({left, top, right, bottom, length, n, -1, k});
+            log_piece({left, top, right, bottom, length, n, -1, k});
         }
         text = buf;
     }
@@ -298,7 +305,7 @@ int BoardWalk::cutpiece(int left, int top, int right, int bottom, int direction,
     }
     if (cut == kNone) return kCutNoBoard;
     if (cut <= 0) {
-        if (pieces_) pieces_->push_back({left, top, right, bottom, (right - left) / in_.scale, n + 1, -1, -1});
+        log_piece({left, top, right, bottom, (right - left) / in_.scale, n + 1, -1, -1});
         return kCutBoard;
     }
 
@@ -310,7 +317,7 @@ int BoardWalk::cutpiece(int left, int top, int right, int bottom, int direction,
     // The piece's rectangle: from the cell's start to the wall.
     WalkPiece rec{std::min(start, cut), top, std::max(start, cut), bottom, piece, n + 1, -1, -1};
     if (piece <= 0.075) {  // counted, but too small to draw or keep
-        if (pieces_) pieces_->push_back(rec);
+        log_piece(rec);
         return kCutBoard;
     }
 
@@ -335,7 +342,7 @@ int BoardWalk::cutpiece(int left, int top, int right, int bottom, int direction,
         rec.board = 0;
         rec.from = i;
     }
-    if (pieces_) pieces_->push_back(rec);
+    log_piece(rec);
     label(lx, ly, clip255(buf));
     line(dc_, start, top_hit_y, top_hit_x, top_hit_y);
     line(dc_, start, bottom_hit_y, bottom_hit_x, bottom_hit_y);
@@ -367,6 +374,8 @@ int BoardWalk::layboards() {
     // The row ends once a cell lies wholly left of the outline.
     const long long row_end = static_cast<long long>(in_.left_margin) - in_.board_px;
 
+    row_ = 0;
+    cell_ = 0;
     do {
         const bool ul = inside5(left, top);
         const bool bl = inside5(left, bottom);
@@ -386,8 +395,11 @@ int BoardWalk::layboards() {
         right_offset = left_offset;
         left_offset += board;
         left = in_.joint_x(left_offset);
+        ++cell_;
         if (left < row_end) {
             ++row;
+            row_ = row;
+            cell_ = 0;
             top = in_.row_top(row);
             bottom = in_.row_top(row + 1);
             if (top >= in_.end_y) break;

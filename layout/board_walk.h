@@ -96,6 +96,10 @@ struct WalkPiece {
     int board = 0;       // the new board's number, 0 when cut from a leftover
     int from = -1;       // the leftover it is cut from, or -1
     int leaves = -1;     // the leftover the cut leaves, or -1
+    // Where the cell lies in the walk's grid: its row (0 is the first) and
+    // its place in the row (0 is the cell at the right-hand wall).
+    int row = 0;
+    int cell = 0;
 };
 
 // Where the boards go on the layout canvas (layout-canvas pixels): worked
@@ -170,6 +174,7 @@ public:
 
 private:
     void label(int x, int y, const std::string& text);
+    void log_piece(WalkPiece p);
     int add_leftover(double length, std::int32_t direction);
     void advance_progress(int n);
 
@@ -182,6 +187,7 @@ private:
     double kerf_allowance_ = 0;
     std::vector<LabelRecord>* log_ = nullptr;
     std::vector<WalkPiece>* pieces_ = nullptr;
+    int row_ = 0, cell_ = 0;  // the cell layboards is at, for the piece log
     std::function<void(int)> progress_cb_;
     int progress_ = 0;
 };

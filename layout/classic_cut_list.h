@@ -9,19 +9,50 @@
 
 namespace plk {
 
-// The pieces of the classic drawing as cut-list pieces: numbered in laying
-// order; `board` is the number the drawing gives the board ("#n"), and a
-// piece cut from a leftover takes the board that left it; rectangles in
-// millimetres from the outline's bounding-box top-left, held to that box
-// (the classic walk lays whole rows and cuts only along them, so a last row
-// reaching over the wall is ripped to the box); offcut tags as on the
-// drawing, kept only where a later piece is cut from that offcut.
-std::vector<plan::Piece> classic_pieces(const DesignState& d, const DrawingGeometry& g,
-                                        const std::vector<WalkPiece>& log);
+// The classic cut list: the walk's decisions carried out in real millimetres.
+struct ClassicCutList {
+    std::vector<plan::Piece> pieces;
+    int drawing_boards = 0;  // the walk's count: the plan's Boards figure
+    int boards = 0;          // the distinct boards the pieces are cut from
+    int more_boards = 0;     // boards numbered beyond the drawing's count
+    // The pieces that take those boards (numbers), by why the walk's decision
+    // could not be carried out:
+    std::vector<int> short_offcut;  // the offcut the drawing cuts it from is too short,
+    double short_min = 0, short_max = 0;  // by this much (mm)
+    std::vector<int> bare;   // it lies on floor the drawing leaves bare
+    std::vector<int> split;  // a wall parts its cell's floor and the parts do not fit on one board
+};
 
-// What the classic plan breaks of the rules: an expansion gap it does not
-// leave, then check_rules of its pieces (rows along x).
-std::vector<std::string> classic_warnings(const std::vector<plan::Piece>& pieces, const plan::Rules& rules,
+// The pieces of the classic drawing in millimetres, from the outline's
+// bounding-box top-left (x right, y down). The walk's grid is laid exactly:
+// row k from k board widths below the top wall (the last row ripped to what
+// is left), its joints whole boards apart from the stagger's first joint at
+// the right-hand wall. A piece is the floor in its cell, or one part of it
+// where a wall parts it: its rectangle is that floor's bounding box and, where
+// the floor does not fill it (a wall step, a slanted wall), `shape` is its
+// outline. A part narrower or shorter than 0.05 mm, which the list would show
+// as 0.0 mm, is left out.
+//
+// Pieces are numbered in laying order; `board` is the number the drawing
+// gives the board ("#n"); a piece cut from a leftover takes the board that
+// left it and a cell's further parts their cell's board, when they fit on it
+// with the saw cut. Where the walk's pixel decision cannot be carried out
+// that way, or the drawing lays nothing on floor that is there, the piece
+// gets a board of its own: first one the drawing counts but has no floor for,
+// then new ones numbered after the drawing's count. Offcut tags are the
+// drawing's where a piece is cut from the offcut the drawing names, further
+// ones follow the drawing's last tag; a tag is given only where a later piece
+// is cut from that offcut. `walk_boards` is the walk's count.
+ClassicCutList classic_cut_list(const DesignState& d, const std::vector<WalkPiece>& log, int walk_boards);
+
+// "the cut list needs 2 more boards than the drawing: offcuts 0.4 mm too
+// short to cut pieces #12, #40 from", or empty when it needs none.
+std::string more_boards_warning(const ClassicCutList& list, const plan::LengthFormat& fmt);
+
+// What the classic plan breaks of the rules: the boards its cut list needs
+// beyond the drawing's, an expansion gap it does not leave, then check_rules
+// of its pieces (rows along x).
+std::vector<std::string> classic_warnings(const ClassicCutList& list, const plan::Rules& rules,
                                           const plan::LengthFormat& fmt);
 
 }  // namespace plk

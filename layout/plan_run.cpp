@@ -122,7 +122,7 @@ ChosenPlanRun run_chosen_plan(DesignState& d, const LayoutRunHooks& hooks, bool 
     out.drawing = std::move(s.drawing);
     out.scale = s.scale;
     if (!s.ran) return out;
-    out.pieces = classic_pieces(d, s, log);
+    ClassicCutList list = classic_cut_list(d, log, s.boards);
     if (checked) {
         // The classic plan has no gap and no spare; only the other rules are checked.
         const plan::LengthFormat fmt = design_length_format(d);
@@ -133,8 +133,9 @@ ChosenPlanRun run_chosen_plan(DesignState& d, const LayoutRunHooks& hooks, bool 
         add_line("Classic plan: " + std::to_string(s.boards) + " boards, checked against " +
                  rules_phrase(rules, design_board(d), fmt));
         if (!unmet.empty()) add_line("Warning: " + unmet);
-        for (const std::string& w : classic_warnings(out.pieces, rules, fmt)) add_line("Warning: " + w);
+        for (const std::string& w : classic_warnings(list, rules, fmt)) add_line("Warning: " + w);
     }
+    out.pieces = std::move(list.pieces);
     return out;
 }
 
@@ -148,7 +149,7 @@ std::vector<plan::Piece> chosen_plan_pieces(const DesignState& d) {
     std::string unmet;  // a warning of the full run; the cut list goes on without it
     check_classic_rules(d, rules, unmet);
     const ClassicWalk w = classic_walk(d);
-    return classic_pieces(d, w.geometry, w.pieces);
+    return classic_cut_list(d, w.pieces, w.boards).pieces;
 }
 
 }  // namespace plk

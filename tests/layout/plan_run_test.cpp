@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "commands/file_commands.h"
 #include "design/installer_settings.h"
 #include "design/length_text.h"
 #include "design/outline.h"
@@ -16,6 +18,7 @@
 #include "layout/layout_run.h"
 #include "layout/plan_run.h"
 #include "plan/cut_list.h"
+#include "plan/piece_shape.h"
 #include "platform/error.h"
 #include "testing/rooms.h"
 #include "tests/layout/layout_fixtures.h"
@@ -202,19 +205,88 @@ TEST(PlanRuns, PiecesAloneForEachPlan) {
     EXPECT_TRUE(chosen_plan_pieces(d).empty());
 }
 
-// The classic plan's cut list proved from the CSV alone, on many rooms. The
-// classic walk leaves no gap and works on the pixels of the drawing: its rows
-// and joints lie at the truncated exact positions and its cuts fall on
-// pixels, so the check takes the board's exact length with a pixel's slack,
-// its width with a pixel more (a row is at most that high) and the floor one
-// pixel inside the walls; its saw cut is the walk's 3.81 mm. The laying rules
-// are not checked (the classic plan does not keep them). The cut list for
-// Export Cut List, made without the drawing, is the same list.
+// The classic plan's cut list proved from the CSV alone: the exact board,
+// no expansion gap (the classic plan leaves none), no slack. The laying rules
+// and a board's factory ends are not checked (the classic walk keeps
+// neither). The drawing's count is the Boards figure; the list may leave a
+// board the drawing counts without floor (a row the drawing lays past a wall,
+// a piece the walk counts at nought), so its own check of the board numbers
+// stands in for the checker's: the drawing's numbers, then the boards it
+// needs beyond them, each used. Every piece lies on the floor and together
+// they cover its area. Export Cut List's run, made without the drawing,
+// gives the same list. Returns the list.
+ClassicCutList prove_classic(const DesignState& design, const std::string& what) {
+    SCOPED_TRACE(what);
+    DesignState d = design;
+    const std::vector<plan::Piece> alone = chosen_plan_pieces(d);
+    const ChosenPlanRun r = run_chosen_plan(d);
+    EXPECT_TRUE(r.ran);
+    EXPECT_EQ(plan::cut_list_csv(alone), plan::cut_list_csv(r.pieces));
+    const ClassicWalk w = classic_walk(d);
+    const ClassicCutList list = classic_cut_list(d, w.pieces, w.boards);
+    EXPECT_EQ(plan::cut_list_csv(list.pieces), plan::cut_list_csv(r.pieces));
+    EXPECT_EQ(r.lines.at(1).rfind("Boards: " + std::to_string(w.boards) + " ", 0), 0u) << r.lines.at(1);
+
+    std::set<int> numbers;
+    for (const plan::Piece& p : list.pieces) numbers.insert(p.board);
+    EXPECT_EQ(static_cast<int>(numbers.size()), list.boards);
+    if (!numbers.empty()) {
+        EXPECT_GE(*numbers.begin(), 1);
+        EXPECT_EQ(std::max(*numbers.rbegin(), w.boards), w.boards + list.more_boards);
+    }
+    for (int n = w.boards + 1; n <= w.boards + list.more_boards; ++n) EXPECT_EQ(numbers.count(n), 1u) << n;
+
+    const plan::Board board = design_board(d);
+    plan::Rules rules;
+    rules.gap = 0;
+    const plan::testing::CutListReport rep =
+        plan::testing::check_cut_list(plan::cut_list_csv(list.pieces), outline_mm(d), board, rules, list.boards);
+    std::vector<std::string> faults;
+    for (const std::string& f : rep.faults) {
+        if (f.find("same factory end") != std::string::npos || f.find("distinct boards") != std::string::npos ||
+            f.find("not numbered") != std::string::npos)
+            continue;
+        faults.push_back(f);
+    }
+    EXPECT_TRUE(faults.empty()) << join(faults);
+
+    const plan::FloorShape floor(outline_mm(d), 0);
+    double area = 0;
+    for (const plan::Piece& p : list.pieces) {
+        EXPECT_LE(p.length, board.length + 1e-3) << "piece " << p.number;
+        EXPECT_LE(p.width, board.width + 1e-3) << "piece " << p.number;
+        if (p.shape.empty()) {
+            EXPECT_TRUE(floor.covers(p.x0, p.y0, p.x1, p.y1)) << "piece " << p.number;
+            area += p.length * p.width;
+            continue;
+        }
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (const plan::Pt& q : p.shape) {
+            x0 = std::min(x0, q.x);
+            y0 = std::min(y0, q.y);
+            x1 = std::max(x1, q.x);
+            y1 = std::max(y1, q.y);
+        }
+        EXPECT_NEAR(x0, p.x0, 1e-9);
+        EXPECT_NEAR(y0, p.y0, 1e-9);
+        EXPECT_NEAR(x1, p.x1, 1e-9);
+        EXPECT_NEAR(y1, p.y1, 1e-9);
+        double on_floor = 0;
+        for (const plan::Polygon& q : floor.clip(p.x0, p.y0, p.x1, p.y1)) on_floor += plan::polygon_area(q);
+        const double a = plan::polygon_area(p.shape);
+        EXPECT_LT(a, p.length * p.width) << "piece " << p.number;
+        EXPECT_LE(a, on_floor + 1e-3) << "piece " << p.number;
+        area += a;
+    }
+    EXPECT_NEAR(area, floor.area(), floor.area() * 1e-3);
+    return list;
+}
+
 TEST(ClassicCutList, RandomRoomsProveTheirPlans) {
     Gen g(77031);
-    int rooms = 0;
-    for (int i = 0; i < 40; ++i) {
-        const int kind = i % 6;
+    int rooms = 0, more = 0;
+    for (int i = 0; i < 48; ++i) {
+        const int kind = i % 8;
         const double w = g.uniform(1500, 9000), h = g.uniform(1500, 8000);
         Outline room;
         switch (kind) {
@@ -223,40 +295,21 @@ TEST(ClassicCutList, RandomRoomsProveTheirPlans) {
             case 2: room = plan::rooms::u_shape(w, h, w * g.uniform(0.2, 0.5), h * g.uniform(0.2, 0.7)); break;
             case 3: room = plan::rooms::t_shape(w, h, h * g.uniform(0.2, 0.6), w * g.uniform(0.2, 0.6)); break;
             case 4: room = plan::rooms::slanted(w, h, w * g.uniform(0, 0.3), std::min(w, h) * g.uniform(0, 0.3)); break;
-            default: room = plan::rooms::rect(g.uniform(300, 1400), g.uniform(300, 700)); break;
+            case 5: room = plan::rooms::rect(g.uniform(300, 1400), g.uniform(300, 700)); break;
+            case 6: room = plan::rooms::steps(g, 2 + g.below(6), w, h); break;
+            default: room = plan::rooms::star(g, 5 + g.below(20), std::min(w, h) / 2); break;
         }
         const int stagger = g.below(3);
         const bool kerf = g.below(2) != 0;
-        DesignState d = design_of(room, stagger, kerf);
-        const std::vector<plan::Piece> alone = chosen_plan_pieces(d);
-        const ChosenPlanRun r = run_chosen_plan(d);
-        ASSERT_TRUE(r.ran);
-        EXPECT_EQ(plan::cut_list_csv(alone), plan::cut_list_csv(r.pieces)) << "room " << i;
-        int boards = 0;
-        for (const plan::Piece& p : r.pieces) boards = std::max(boards, p.board);
-        const std::string boards_line = r.lines[1];
-        ASSERT_EQ(boards_line.rfind("Boards: " + std::to_string(boards) + " ", 0), 0u) << boards_line;
-
-        // The drawing's pixel in millimetres, at the scale the run reports.
-        const double px_mm = 304.8 / r.scale;
-        // The board as laid: its exact length; rows at most a pixel higher.
-        plan::Board board{1285, 192 + px_mm, kerf ? 3.81 : 0};
-        plan::Rules rules;
-        rules.gap = px_mm;
-        const plan::testing::CutListReport rep =
-            plan::testing::check_cut_list(plan::cut_list_csv(r.pieces), outline_mm(d), board, rules, boards, px_mm);
-        // Taking a board's factory ends into account is a laying rule the
-        // classic walk does not keep either.
-        std::vector<std::string> faults;
-        for (const std::string& f : rep.faults) {
-            if (f.find("same factory end") != std::string::npos) continue;
-            faults.push_back(f);
-        }
-        EXPECT_TRUE(faults.empty()) << "room " << i << " kind " << kind << " stagger " << stagger
-                                        << join(faults);
+        const ClassicCutList list =
+            prove_classic(design_of(room, stagger, kerf), "room " + std::to_string(i) + " kind " +
+                                                               std::to_string(kind) + " stagger " +
+                                                               std::to_string(stagger));
+        more += list.more_boards > 0;
         ++rooms;
     }
-    EXPECT_EQ(rooms, 40);
+    EXPECT_EQ(rooms, 48);
+    EXPECT_LT(more, 48 / 4);  // a drawing pixel seldom decides a board
 }
 
 // Both plans take the design's one saw-cut width, in a room worked by hand:
@@ -323,27 +376,209 @@ TEST(SawCut, NotShorterThanTheBoardIsRefused) {
     }
 }
 
-// The classic cut list measures the drawing's pixels. In the 10 x 8 ft room
-// (168.7487 px per foot, a pixel 1.806237 mm) rows start at
-// 80 + trunc(106.85 k): row 1 is 106 px = 191.461 mm wide, rows 2 to 6 are
-// 107 px = 193.267 mm, row 7 106 px again; the 13th row, from 1362 down past
-// the wall at 1430, is held to the room: 2438.420 - 2315.595 = 122.824 mm.
-TEST(ClassicCutList, RowWidthsAreTheDrawingsPixels) {
-    DesignState d = test::load_design_fixture("rect_10x8.pk1");
-    const ChosenPlanRun r = run_chosen_plan(d);
-    std::map<int, double> width;
-    for (const plan::Piece& p : r.pieces) {
-        const auto [it, first] = width.insert({p.row, p.width});
-        if (!first) {
-            EXPECT_NEAR(p.width, it->second, 1e-9) << "piece " << p.number;
+// The classic cut list measures the room, not the drawing. The 10 x 8 ft
+// room is 360 x 288 design pixels of 0.083334 / 3 ft: 3048.0244 x 2438.4195
+// mm; its boards are 47.6377 x 7.5984 in = 1209.9976 x 192.9994 mm, rows
+// staggered by half a board. Rows 1 to 12 are one board wide each, from the
+// top wall; row 13 is ripped to what is left, 2438.4195 - 12 x 192.9994 =
+// 122.4272 mm. In every row the joints lie whole boards apart: row 1's first
+// piece is a whole board at the right-hand wall, row 2's half a board
+// (604.9988 mm), and the last piece of a row is what is left to the left wall
+// (row 1: 3048.0244 - 2 x 1209.9976 = 628.0292 mm).
+TEST(ClassicCutList, RowsAndJointsWholeBoardsApart) {
+    const DesignState d = test::load_design_fixture("rect_10x8.pk1");
+    const ClassicCutList list = prove_classic(d, "rect_10x8");
+    const double W = 3048.0244, L = 1209.9976, B = 192.9994;
+    std::map<int, std::vector<const plan::Piece*>> rows;
+    for (const plan::Piece& p : list.pieces) rows[p.row].push_back(&p);
+    ASSERT_EQ(rows.size(), 13u);
+    for (const auto& [row, pieces] : rows) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        const double want = row < 13 ? B : 122.4272;
+        for (const plan::Piece* p : pieces) {
+            EXPECT_NEAR(p->y0, (row - 1) * B, 1e-3);
+            EXPECT_NEAR(p->width, want, 2e-3);
+            EXPECT_TRUE(p->shape.empty());
+        }
+        // Laid from the right-hand wall: the first piece is a whole board or
+        // half of one, every piece between two joints a whole board.
+        ASSERT_GE(pieces.size(), 3u);
+        EXPECT_NEAR(pieces.front()->x1, W, 1e-3);
+        EXPECT_NEAR(pieces.front()->length, row % 2 ? L : L / 2, 1e-3);
+        for (std::size_t i = 1; i + 1 < pieces.size(); ++i) EXPECT_NEAR(pieces[i]->length, L, 1e-3);
+        EXPECT_NEAR(pieces.back()->x0, 0, 1e-9);
+    }
+    EXPECT_NEAR(rows[1].back()->length, 628.0292, 1e-3);
+    EXPECT_EQ(list.more_boards, 0);
+    EXPECT_EQ(list.boards, 39);
+}
+
+// The rooms of the report, where the drawing's pixels made pieces wider or
+// longer than the board: rows are now exactly the board's width, no piece is
+// longer than a board, and a wall step inside a row cuts its pieces to the
+// floor.
+TEST(ClassicCutList, RoomsWhereThePixelsDidNotFit) {
+    struct Case {
+        const char* name;
+        DesignState d;
+        double last_row;  // width of the ripped last row, mm
+        bool rect;        // every other row a whole board wide
+    };
+    DesignState docs;
+    reset_design(docs);
+    open_design(docs, std::string(PLK_SOURCE_DIR) + "/docs/room_4x5m.pk1");
+    derive_stagger(docs.style);
+    docs.grid_bitmap = Bitmap(2400, 1700, 32);
+    docs.layout_bitmap = Bitmap(2400, 1700, 32);
+    // The L of the report: a 6976.6 x 3225.8 mm part over a 3979.4 x 2006.6 mm part.
+    const Outline l_room{{0, 0}, {6976.6, 0}, {6976.6, 3225.8}, {3979.4, 3225.8}, {3979.4, 5232.4}, {0, 5232.4}};
+    const Case cases[] = {
+        {"2980 x 3979 mm", design_of(plan::rooms::rect(2980, 3979)), 3979 - 20 * 192, true},
+        {"3979 x 4999 mm", design_of(plan::rooms::rect(3979, 4999)), 4999 - 26 * 192, true},
+        {"docs 4 x 5 m", docs, 5000 - 26 * 192, true},
+        {"L room", design_of(l_room), 5232.4 - 27 * 192, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ClassicCutList list = prove_classic(c.d, c.name);
+        int last = 0;
+        for (const plan::Piece& p : list.pieces) last = std::max(last, p.row);
+        for (const plan::Piece& p : list.pieces) {
+            EXPECT_NEAR(p.y0, (p.row - 1) * 192.0, 1e-3) << "piece " << p.number;
+            if (p.row == last) {
+                EXPECT_NEAR(p.width, c.last_row, 1e-3) << "piece " << p.number;
+            } else if (c.rect) {
+                EXPECT_NEAR(p.width, 192, 1e-3) << "piece " << p.number;
+            }
         }
     }
-    ASSERT_EQ(width.size(), 13u);
-    const struct {
-        int row;
-        double mm;
-    } rows[] = {{1, 191.461}, {2, 193.267}, {6, 193.267}, {7, 191.461}, {8, 193.267}, {13, 122.824}};
-    for (const auto& w : rows) EXPECT_NEAR(width[w.row], w.mm, 0.001) << "row " << w.row;
+}
+
+// In the L, row 17 (y 3072 to 3264) holds the step at y 3225.8: right of the
+// step's wall at x 3979.4 only 153.8 mm of floor is left; the piece whose
+// cell holds that wall is notched.
+TEST(ClassicCutList, PiecesAtAWallStepAreCutToTheFloor) {
+    const Outline l_room{{0, 0}, {6976.6, 0}, {6976.6, 3225.8}, {3979.4, 3225.8}, {3979.4, 5232.4}, {0, 5232.4}};
+    const ClassicCutList list = prove_classic(design_of(l_room), "L room");
+    int notched = 0, narrow = 0;
+    for (const plan::Piece& p : list.pieces) {
+        if (p.row != 17) continue;
+        if (p.x0 >= 3979.4 - 1e-3) {
+            EXPECT_NEAR(p.width, 3225.8 - 3072, 1e-3) << "piece " << p.number;
+            EXPECT_TRUE(p.shape.empty()) << "piece " << p.number;
+            ++narrow;
+        } else if (p.x1 > 3979.4 + 1e-3) {
+            // The notched piece: the whole row wide left of the wall, 153.8 mm right of it.
+            EXPECT_NEAR(p.width, 192, 1e-3);
+            ASSERT_EQ(p.shape.size(), 6u) << "piece " << p.number;
+            EXPECT_NEAR(plan::polygon_area(p.shape),
+                        (3979.4 - p.x0) * 192 + (p.x1 - 3979.4) * (3225.8 - 3072), 1);
+            ++notched;
+        }
+    }
+    EXPECT_EQ(notched, 1);
+    EXPECT_GE(narrow, 2);
+}
+
+// #example2.pk1: rows of 7.5984 in = 192.9994 mm; the step at 252 design
+// pixels (2133.6169 mm) below the top wall leaves 2133.6169 - 11 x 192.9994 =
+// 10.6232 mm of row 12 right of the step's wall at 288 design pixels
+// (2438.4193 mm). The piece there is ripped to 10.6 mm, the one whose cell
+// holds the wall is notched, and a row that narrow breaks no rule unseen:
+// with rules set, the rip is named.
+TEST(ClassicCutList, ExampleTwoStepLeavesTenMillimetres) {
+    DesignState d;
+    reset_design(d);
+    open_design(d, std::string(PLK_SOURCE_DIR) + "/assets/#example2.pk1");
+    derive_stagger(d.style);
+    d.grid_bitmap = Bitmap(2400, 1700, 32);
+    d.layout_bitmap = Bitmap(2400, 1700, 32);
+    const ClassicCutList list = prove_classic(d, "#example2.pk1");
+    int ripped = 0, notched = 0;
+    for (const plan::Piece& p : list.pieces) {
+        if (p.row != 12) continue;
+        if (p.x0 >= 2438.4193 - 1e-3) {
+            EXPECT_NEAR(p.width, 10.6232, 1e-3);
+            ++ripped;
+        } else if (!p.shape.empty()) {
+            EXPECT_LT(p.x0, 2438.4193);
+            EXPECT_GT(p.x1, 2438.4193);
+            ++notched;
+        }
+    }
+    EXPECT_EQ(ripped, 1);
+    EXPECT_EQ(notched, 1);
+}
+
+// Where the walk's pixels let a piece be cut from an offcut that is too
+// short in millimetres, the cut list takes a new board and says so; the
+// Boards line stays the drawing's. A room of 404.3858 x 46.063 design pixels
+// (3423.8272 x 390.0032 mm), thirds stagger, saw cut 3.81 mm: row 1 lays two
+// whole boards from the right-hand wall and 3423.8272 - 2 x 1285 = 853.8272
+// mm at the left wall, leaving 1285 - 853.8272 - 3.81 = 427.3628 mm. Row 2
+// starts with a third of a board, 428.3333 mm: 0.97 mm too long for that
+// offcut, which on the drawing's pixels (1.67 mm) was long enough.
+TEST(ClassicCutList, ShortOffcutTakesANewBoardAndIsNamed) {
+    DesignState d = design_of(plan::rooms::rect(100, 100), 2);
+    const double x1 = 30 + 404.3858, y1 = 30 + 46.063;
+    d.segments[0] = OutlineSegment{30, 30, x1, 30};
+    d.segments[1] = OutlineSegment{x1, 30, x1, y1};
+    d.segments[2] = OutlineSegment{x1, y1, 30, y1};
+    d.segments[3] = OutlineSegment{30, y1, 30, 30};
+    d.installer.min_piece_mm = 250;  // rules set: the plan line and its warnings
+    const ClassicCutList list = prove_classic(d, "short offcut");
+    ASSERT_EQ(list.more_boards, 1);
+    EXPECT_EQ(list.short_offcut, std::vector<int>{4});
+    EXPECT_NEAR(list.short_max, 428.3333 - 427.3628, 1e-3);
+    const plan::Piece& p = list.pieces.at(3);
+    EXPECT_EQ(p.row, 2);
+    EXPECT_NEAR(p.length, 428.3333, 1e-3);
+    EXPECT_EQ(p.from, "new");
+    EXPECT_EQ(p.board, list.drawing_boards + 1);
+    EXPECT_EQ(list.pieces.at(2).offcut, "");  // nothing is cut from that offcut now
+
+    const std::vector<std::string> lines = run_chosen_plan(d).lines;
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[1].rfind("Boards: " + std::to_string(list.drawing_boards) + " ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[5].rfind("Classic plan: " + std::to_string(list.drawing_boards) + " boards, ", 0), 0u);
+    EXPECT_EQ(lines[6], "Warning: the cut list needs 1 more board than the drawing: an offcut 1 mm too short to "
+                        "cut piece #4 from");
+    EXPECT_EQ(lines[7], "Warning: no expansion gap of 10 mm at the walls");
+}
+
+// A slit from the left wall parts row 1 into a strip above it and one below
+// it: 354 x 118 design pixels (2997.2 x 999.1 mm, rows of 192 mm, no
+// stagger), the slit 236 pixels (1998.1 mm) deep from y 76.2 to 118.53 mm.
+// Row 1's cells from the right-hand wall: 1712.2 to 2997.2 mm holds the
+// slit's end and is notched; 427.2 to 1712.2 mm holds two strips of 1285 mm,
+// which one board cannot give: the drawing lays one board there, the list a
+// second for the lower strip; 0 to 427.2 mm holds two strips of 427.2 mm,
+// both cut from one board (427.2 + 3.81 + 427.2 mm).
+TEST(ClassicCutList, CellPartedByAWall) {
+    DesignState d = design_of(plan::rooms::rect(100, 100), 0);
+    test::set_outline(d, {{30, 30}, {384, 30}, {384, 148}, {30, 148}, {30, 44}, {266, 44}, {266, 39}, {30, 39}});
+    d.installer.min_piece_mm = 250;
+    const ClassicCutList list = prove_classic(d, "slit");
+    ASSERT_GE(list.pieces.size(), 5u);
+    const std::vector<plan::Piece> row1(list.pieces.begin(), list.pieces.begin() + 5);
+    for (const plan::Piece& p : row1) EXPECT_EQ(p.row, 1) << "piece " << p.number;
+    EXPECT_FALSE(row1[0].shape.empty());
+    // Upper strips first (laying order: right to left, then from the top).
+    EXPECT_NEAR(row1[1].length, 1285, 1e-3);
+    EXPECT_NEAR(row1[1].y1, 76.2, 0.01);
+    EXPECT_NEAR(row1[2].length, 1285, 1e-3);
+    EXPECT_NEAR(row1[2].y0, 118.53, 0.01);
+    EXPECT_NE(row1[1].board, row1[2].board);
+    EXPECT_EQ(row1[2].from, "new");
+    EXPECT_EQ(row1[3].board, row1[4].board);
+    EXPECT_EQ(row1[4].from, row1[3].offcut);
+    EXPECT_FALSE(row1[4].from.empty());
+    EXPECT_EQ(list.split, std::vector<int>{3});
+    EXPECT_EQ(list.more_boards, 1);
+    const std::vector<std::string> lines = run_chosen_plan(d).lines;
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[6], "Warning: the cut list needs 1 more board than the drawing: piece #3, split off by a wall, "
+                        "does not fit on its board");
 }
 
 TEST(ClassicCutList, WarningsOnlyWhenRulesAreSet) {
