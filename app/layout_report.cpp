@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "commands/wait_cursor.h"
+#include "layout/plan_inputs.h"
+#include "plan/cut_words.h"
 #include "platform/error.h"
 #include "platform/files.h"
 
@@ -20,6 +22,9 @@ LayoutReport make_layout_report(const DesignState& d, ChosenPlanRun run) {
     r.pixels_per_foot = run.scale;
     r.lines = std::move(run.lines);
     r.pieces = std::move(run.pieces);
+    const plan::Board board = design_board(d);
+    const plan::LengthFormat fmt = design_length_format(d);
+    for (const plan::Piece& p : r.pieces) r.cuts.push_back(plan::cut_words(p, board, fmt));
     r.unit_system = d.unit_system;
     return r;
 }

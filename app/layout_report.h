@@ -19,6 +19,7 @@ struct LayoutReport {
     double pixels_per_foot = 0;      // of the drawing; 0 draws no scale bar
     std::vector<std::string> lines;  // the five estimate lines
     std::vector<plan::Piece> pieces; // the cut list; empty gives no cut-list pages
+    std::vector<std::string> cuts;   // each piece's cut in a fitter's words, as pieces
     int unit_system = kEnglish;      // how lengths are written
 };
 

@@ -123,6 +123,12 @@ void paint_drawing_page(QPainter& p, const QRectF& page, const LayoutReport& r) 
     }
 }
 
+// The piece's cut in a fitter's words ("rip to 137 mm"), when the report has them.
+QString cut_text(const LayoutReport& r, const plan::Piece& piece) {
+    const std::size_t i = static_cast<std::size_t>(piece.number - 1);
+    return piece.number >= 1 && i < r.cuts.size() && r.pieces[i].number == piece.number ? qs(r.cuts[i]) : QString();
+}
+
 struct Column {
     const char* title;
     double share;  // of the table's width
@@ -130,8 +136,10 @@ struct Column {
 };
 
 const Column kColumns[] = {
-    {"Piece", 0.10, Qt::AlignRight}, {"Board", 0.10, Qt::AlignRight}, {"Length", 0.20, Qt::AlignRight},
-    {"Width", 0.20, Qt::AlignRight}, {"Cut from", 0.20, Qt::AlignHCenter}, {"Leaves offcut", 0.20, Qt::AlignHCenter},
+    {"Piece", 0.07, Qt::AlignRight},       {"Board", 0.07, Qt::AlignRight},
+    {"Length", 0.13, Qt::AlignRight},      {"Width", 0.13, Qt::AlignRight},
+    {"Cut from", 0.08, Qt::AlignHCenter},  {"Leaves offcut", 0.12, Qt::AlignHCenter},
+    {"Cut", 0.40, Qt::AlignLeft},
 };
 
 // The cut-list pages: a heading and the column titles on every page, each
@@ -195,7 +203,8 @@ void paint_cut_list(QPainter& p, QPagedPaintDevice& device, const QRectF& page, 
             const QString texts[] = {QString::number(piece->number), QString::number(piece->board),
                                      cut_length_text(piece->length, r.unit_system),
                                      cut_length_text(piece->width, r.unit_system), qs(piece->from),
-                                     piece->offcut.empty() ? QString("-") : qs(piece->offcut)};
+                                     piece->offcut.empty() ? QString("-") : qs(piece->offcut),
+                                     cut_text(r, *piece)};
             double left = page.left();
             for (std::size_t i = 0; i < std::size(kColumns); ++i) {
                 cell(left, page.width() * kColumns[i].share, kColumns[i].align, texts[i]);

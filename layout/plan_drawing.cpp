@@ -48,9 +48,20 @@ void draw_plan(const DesignState& d, const std::vector<plan::Piece>& pieces, con
     const Region clip(walls);
     dc.set_clip(&clip);
     dc.select_pen(Pen{getdwgpencolor(), 1});
-    for (const plan::Piece& p : pieces)
-        Box(dc, static_cast<int>(f.x_mm(p.x0)), static_cast<int>(f.y_mm(p.y0)), static_cast<int>(f.x_mm(p.x1)),
-            static_cast<int>(f.y_mm(p.y1)));
+    for (const plan::Piece& p : pieces) {
+        if (p.shape.empty()) {
+            Box(dc, static_cast<int>(f.x_mm(p.x0)), static_cast<int>(f.y_mm(p.y0)), static_cast<int>(f.x_mm(p.x1)),
+                static_cast<int>(f.y_mm(p.y1)));
+            continue;
+        }
+        // A notched or angle-cut piece is drawn as the cut list gives it.
+        for (std::size_t i = 0; i < p.shape.size(); ++i) {
+            const plan::Pt& a = p.shape[i];
+            const plan::Pt& b = p.shape[(i + 1) % p.shape.size()];
+            line(dc, static_cast<int>(f.x_mm(a.x)), static_cast<int>(f.y_mm(a.y)), static_cast<int>(f.x_mm(b.x)),
+                 static_cast<int>(f.y_mm(b.y)));
+        }
+    }
     dc.set_clip(nullptr);
 
     // The walls over them, pure red as in the classic drawing.

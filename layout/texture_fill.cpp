@@ -153,7 +153,18 @@ void fill_plan_boards(DesignState& d, const plan::PlanResult& plan, const std::s
         const double across = std::clamp(p.width / board_width, 0.0, 1.0);
         const int sw = std::max(1, static_cast<int>(tile.width() * (along_y ? across : along)));
         const int sh = std::max(1, static_cast<int>(tile.height() * (along_y ? along : across)));
+        if (p.shape.empty()) {
+            dc.stretch_blt(x0, y0, x1 - x0, y1 - y0, tile, 0, 0, sw, sh);
+            continue;
+        }
+        // A notched or angle-cut piece covers only its shape.
+        std::vector<Point> corners;
+        for (const plan::Pt& q : p.shape)
+            corners.push_back({trunc_px(b.min_x + q.x * px_per_mm), trunc_px(b.min_y + q.y * px_per_mm)});
+        const Region piece_clip(corners);
+        dc.set_clip(&piece_clip);
         dc.stretch_blt(x0, y0, x1 - x0, y1 - y0, tile, 0, 0, sw, sh);
+        dc.set_clip(&clip);
     }
     dc.set_clip(nullptr);
 }
