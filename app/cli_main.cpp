@@ -9,7 +9,7 @@
 
 #include "app/cli.h"
 #include "app/release.h"
-#include "commands/design_commands.h"
+#include "commands/file_commands.h"
 #include "design/design_canvas.h"
 #include "design/design_state.h"
 #include "design/installer_settings.h"
@@ -32,7 +32,7 @@ const char* const kUsage =
     "       quartel --layout DESIGN.pk1 [--gif PATH | --no-gif] [--no-kerf] [--pdf PATH]\n"
     "                    [--plan classic|installer] [--gap LEN] [--min-piece LEN]\n"
     "                    [--min-offset LEN] [--min-rip LEN] [--direction x|y|auto]\n"
-    "                    [--spare PERCENT] [--cut-list PATH]\n"
+    "                    [--spare PERCENT] [--saw-cut LEN] [--cut-list PATH]\n"
     "       quartel --help | --version\n"
     "\n"
     "Without options quartel opens its window, with the design named (if any).\n"
@@ -47,9 +47,12 @@ const char* const kUsage =
     "                     installed share/plankora (a built-in 2400 x 1700 canvas\n"
     "                     when there is none).\n"
     "  --gif PATH         writes the drawing to PATH instead of \"fdraw.gif\" (not\n"
-    "                     over the design or a file quartel reads)\n"
+    "                     over the design, a file quartel reads or anything but a\n"
+    "                     regular file; the same for --pdf and --cut-list)\n"
     "  --no-gif           writes no drawing\n"
     "  --no-kerf          lays out without the saw-cut allowance\n"
+    "  --saw-cut LEN      the width of one saw cut that both plans allow for\n"
+    "                     (default: the design's, else 0.15in = 3.81mm)\n"
     "  --pdf PATH         also writes the printable report to PATH as PDF: the\n"
     "                     drawing with a scale bar, the summary lines and the\n"
     "                     design's name, then the cut list grouped by row\n"
@@ -65,11 +68,14 @@ const char* const kUsage =
     "  --cut-list PATH    writes the cut list (CSV, one line per piece) to PATH\n"
     "                     Rules not given come from the design, else the usual\n"
     "                     figures; with the classic plan they are only checked.\n"
+    "                     A value starting with -- is the next option: give a file\n"
+    "                     named so with its folder (./--name).\n"
     "--help               shows this text\n"
     "--version            shows the release\n"
     "\n"
     "Exit status: 0 when the layout was made; 1 with a message on standard error\n"
-    "when it could not be (nothing is written then).\n";
+    "when it could not be (nothing is written then: the outputs replace the old\n"
+    "files together, once all were made).\n";
 
 struct LayoutArgs {
     std::string design;
@@ -82,6 +88,7 @@ struct LayoutArgs {
     std::optional<std::int32_t> direction;
     std::optional<double> spare;
     std::optional<double> lengths[4];  // gap, min piece, min offset, min rip (mm)
+    std::optional<double> saw_cut;     // mm
     std::string cut_list;
 };
 
@@ -101,10 +108,26 @@ double parse_percent(std::string text) {
     try {
         v = parse_file_number(text);
     } catch (const AppError&) {
-        throw AppError("--spare needs a percentage such as 5 or 5% (not '" + given + "')");
+        throw AppError("--spare needs a percentage such as 5 or 5% (not '" + shown_text(given) + "')");
     }
-    if (!(v >= 0 && v <= 100)) throw AppError("--spare must be between 0 and 100 percent (not '" + given + "')");
+    if (!(v >= 0 && v <= 100))
+        throw AppError("--spare must be between 0 and 100 percent (not '" + shown_text(given) + "')");
     return v;
+}
+
+// A length flag's value, which carries its unit (mm), up to the longest
+// length a design file keeps.
+double parse_flag_length(const std::string& flag, const std::string& value) {
+    double mm = 0;
+    try {
+        mm = parse_length(value, BareLength::Refused);
+    } catch (const AppError& e) {
+        throw AppError(flag + " " + shown_text(value) + ": " + e.what());
+    }
+    if (mm > kMaxRuleLength)
+        throw AppError(flag + " " + shown_text(value) + ": the length is too large (at most " +
+                       format_general(kMaxRuleLength / 1e6) + " km)");
+    return mm;
 }
 
 // Parses the words after --layout. Throws AppError for a bad command line.
@@ -113,47 +136,47 @@ LayoutArgs parse_layout_args(int argc, char** argv) {
     bool gif_given = false, no_gif_given = false;
     for (int i = 2; i < argc; ++i) {
         const std::string w = argv[i];
+        // The word after a flag that takes one. A word starting with "--" is
+        // the next option, not a value: a file really named so is given as
+        // "./--name".
+        auto value_of = [&](const std::string& needs) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0' || std::string(argv[i + 1]).rfind("--", 0) == 0)
+                throw AppError(w + " needs " + needs);
+            return std::string(argv[++i]);
+        };
         if (w == "--gif") {
-            if (i + 1 >= argc) throw AppError("--gif needs a file name");
-            a.gif = argv[++i];
-            if (a.gif.empty()) throw AppError("--gif needs a file name");
+            a.gif = value_of("a file name");
             gif_given = true;
         } else if (w == "--no-gif") {
             a.write_gif = false;
             no_gif_given = true;
         } else if (w == "--pdf") {
-            if (i + 1 >= argc || std::string(argv[i + 1]).empty()) throw AppError("--pdf needs a file name");
-            a.pdf = argv[++i];
+            a.pdf = value_of("a file name");
         } else if (w == "--no-kerf") {
             a.kerf = false;
         } else if (w == "--plan" || w == "--direction" || w == "--spare" || w == "--cut-list" || w == "--gap" ||
-                   w == "--min-piece" || w == "--min-offset" || w == "--min-rip") {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') throw AppError(w + " needs a value");
-            const std::string v = argv[++i];
+                   w == "--min-piece" || w == "--min-offset" || w == "--min-rip" || w == "--saw-cut") {
+            const std::string v = value_of("a value");
             if (w == "--plan") {
                 const std::int32_t p = plan_from_word(v);
-                if (p < 0) throw AppError("--plan must be classic or installer (not '" + v + "')");
+                if (p < 0) throw AppError("--plan must be classic or installer (not '" + shown_text(v) + "')");
                 a.plan = p;
             } else if (w == "--direction") {
                 const std::int32_t dir = direction_from_word(v);
-                if (dir < 0) throw AppError("--direction must be x, y or auto (not '" + v + "')");
+                if (dir < 0) throw AppError("--direction must be x, y or auto (not '" + shown_text(v) + "')");
                 a.direction = dir;
             } else if (w == "--spare") {
                 a.spare = parse_percent(v);
             } else if (w == "--cut-list") {
                 a.cut_list = v;
+            } else if (w == "--saw-cut") {
+                a.saw_cut = whole_micrometres(parse_flag_length(w, v));
             } else {
-                for (std::size_t k = 0; k < 4; ++k) {
-                    if (w != kLengthFlags[k].flag) continue;
-                    try {
-                        a.lengths[k] = parse_length(v, BareLength::Refused);
-                    } catch (const AppError& e) {
-                        throw AppError(w + " " + v + ": " + e.what());
-                    }
-                }
+                for (std::size_t k = 0; k < 4; ++k)
+                    if (w == kLengthFlags[k].flag) a.lengths[k] = parse_flag_length(w, v);
             }
         } else if (w.size() > 1 && w[0] == '-') {
-            throw AppError("Unknown option " + w);
+            throw AppError("Unknown option " + shown_text(w));
         } else if (a.design.empty()) {
             a.design = w;
         } else {
@@ -162,10 +185,6 @@ LayoutArgs parse_layout_args(int argc, char** argv) {
     }
     if (gif_given && no_gif_given) throw AppError("--gif and --no-gif cannot be used together");
     if (a.design.empty()) throw AppError("--layout needs a design file");
-    if (!a.pdf.empty() && same_file(a.pdf, a.design))
-        throw AppError("The PDF would overwrite the design " + a.design);
-    if (!a.pdf.empty() && a.write_gif && same_file(a.pdf, a.gif))
-        throw AppError("The PDF and the drawing cannot both be written to " + a.pdf);
     return a;
 }
 
@@ -177,6 +196,7 @@ void apply_overrides(DesignState& d, const LayoutArgs& a) {
     if (a.spare) s.spare_percent = *a.spare;
     for (std::size_t k = 0; k < 4; ++k)
         if (a.lengths[k]) s.length(kLengthFlags[k].which) = *a.lengths[k];
+    if (a.saw_cut) s.saw_cut_mm = *a.saw_cut;
 }
 
 void print_lines(const std::vector<std::string>& lines) {
@@ -184,42 +204,40 @@ void print_lines(const std::vector<std::string>& lines) {
     std::fflush(stdout);
 }
 
-// Refuses an output path (the drawing's or the cut list's) that would replace
-// the design being laid out or a file the program reads (a later run would
-// then fail on it).
-void check_output_path(const std::string& path, const std::string& design, const char* output) {
-    auto refuse = [&](const std::string& what) {
-        throw AppError(std::string("The ") + output + " cannot be written to " + path + ": it is " + what +
-                       "; choose another file name");
-    };
-    if (same_file(path, design)) refuse("the design being laid out");
-    for (const char* name : kSupportFileNames) {
-        // The name in the working directory counts even when absent: a picture
-        // written there would be read in place of the installed file.
-        if (same_file(path, name) || same_file(path, find_data_file(name)))
-            refuse(std::string("the support file ") + name + " that quartel reads");
-    }
-    for (const char* name : kExampleDesignNames) {
-        const std::string found = find_data_file(name);
-        if (file_exists(found) && same_file(path, found)) refuse(std::string("the example design ") + name);
-    }
+// The files a run writes, in the order they are named in messages.
+struct Output {
+    std::string path;
+    const char* what;
+};
+
+std::vector<Output> outputs_of(const LayoutArgs& a) {
+    std::vector<Output> out;
+    if (a.write_gif) out.push_back({a.gif, "drawing"});
+    if (!a.pdf.empty()) out.push_back({a.pdf, "PDF"});
+    if (!a.cut_list.empty()) out.push_back({a.cut_list, "cut list"});
+    return out;
 }
 
-int run_layout(const LayoutArgs& a, const PdfExport& write_pdf) {
-    if (!a.pdf.empty() && !write_pdf) throw AppError("--pdf needs the program built with its window");
-    if (a.write_gif) check_output_path(a.gif, a.design, "drawing");
-    if (!a.cut_list.empty()) {
-        check_output_path(a.cut_list, a.design, "cut list");
-        if (a.write_gif && same_file(a.cut_list, a.gif))
-            throw AppError("The cut list and the drawing cannot both be written to " + a.cut_list);
-        if (!a.pdf.empty() && same_file(a.cut_list, a.pdf))
-            throw AppError("The cut list and the PDF cannot both be written to " + a.cut_list);
+int run_layout(const LayoutArgs& a, const PdfExport& make_pdf) {
+    if (!a.pdf.empty() && !make_pdf) throw AppError("--pdf needs the program built with its window");
+    // Every output is checked before anything is worked out: not over the
+    // design or a file the program reads, not a device, pipe or folder, and
+    // no two on one file.
+    const std::vector<Output> outputs = outputs_of(a);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        check_output_path(outputs[i].path, a.design, outputs[i].what);
+        for (std::size_t j = 0; j < i; ++j) {
+            if (same_file(outputs[i].path, outputs[j].path))
+                throw AppError(std::string("The ") + outputs[i].what + " and the " + outputs[j].what +
+                               " cannot both be written to " + outputs[i].path);
+        }
     }
     init_regional_settings();
     DesignState d;
     reset_design(d);
 
-    open_design(d, a.design);
+    // A file that opens with parts skipped says so, apart from the estimate.
+    for (const std::string& warning : open_design(d, a.design)) std::fprintf(stderr, "%s\n", warning.c_str());
     if (d.segment_count < 1) throw AppError("The design " + d.file_name + " has no outline to lay out");
 
     // The style dialog's OK derives the stagger from the style.
@@ -236,20 +254,27 @@ int run_layout(const LayoutArgs& a, const PdfExport& write_pdf) {
         if (file_exists(canvas)) throw;
     }
 
-    check_layout_design(d);
-    // Everything is worked out before the first file is written.
-    ChosenPlanRun r = run_chosen_plan(d);
+    // The installer plan needs a drawing only for the picture and the PDF; the
+    // classic walk always lays its boards on one.
+    const bool drawing = a.write_gif || !a.pdf.empty();
+    check_layout_design(d, drawing || d.installer.plan != kInstallerPlan);
+    // Everything is worked out, and every file written to a temporary file
+    // beside its target, before the first target is replaced: a failure
+    // anywhere leaves all of them as they were.
+    ChosenPlanRun r = run_chosen_plan(d, {}, drawing);
     const std::vector<std::string> lines = r.lines;
-    if (!a.cut_list.empty()) write_file_atomic(a.cut_list, plan::cut_list_csv(r.pieces));
-    if (a.write_gif) write_gif(a.gif, r.drawing);
-    if (!a.pdf.empty()) write_pdf(a.pdf, make_layout_report(d, std::move(r)));
+    OutputBatch batch;
+    if (!a.cut_list.empty()) batch.stage(a.cut_list, plan::cut_list_csv(r.pieces));
+    if (a.write_gif) batch.stage(a.gif, encode_gif(r.drawing));
+    if (!a.pdf.empty()) batch.stage(a.pdf, make_pdf(make_layout_report(d, std::move(r))));
+    batch.commit();
     print_lines(lines);
     return 0;
 }
 
 }  // namespace
 
-int run_cli(int argc, char** argv, const PdfExport& write_pdf) {
+int run_cli(int argc, char** argv, const PdfExport& make_pdf) {
     if (argc < 2 || argv[1] == nullptr) return -1;
     const std::string first = argv[1];
     if (first == "--version") {
@@ -262,7 +287,7 @@ int run_cli(int argc, char** argv, const PdfExport& write_pdf) {
     }
     if (first == "--layout") {
         try {
-            return run_layout(parse_layout_args(argc, argv), write_pdf);
+            return run_layout(parse_layout_args(argc, argv), make_pdf);
         } catch (const AppError& e) {
             std::fprintf(stderr, "%s\n", e.what());
         } catch (const std::exception& e) {

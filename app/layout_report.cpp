@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "commands/wait_cursor.h"
+#include "platform/error.h"
 #include "platform/files.h"
 
 namespace plk {
@@ -20,6 +22,16 @@ LayoutReport make_layout_report(const DesignState& d, ChosenPlanRun run) {
     r.pieces = std::move(run.pieces);
     r.unit_system = d.unit_system;
     return r;
+}
+
+LayoutReport run_layout_report(const DesignState& d, ViewHost& host) {
+    DesignState run = d;
+    run.grid_bitmap = Bitmap();
+    WaitCursor wait(host);
+    ChosenPlanRun r = run_chosen_plan(run);
+    wait.restore();
+    if (!r.ran) throw AppError("The design has no outline to lay out");
+    return make_layout_report(run, std::move(r));
 }
 
 }  // namespace plk

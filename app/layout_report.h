@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "design/design_state.h"
+#include "editor/view_host.h"
 #include "layout/plan_run.h"
 #include "plan/plan_types.h"
 #include "platform/bitmap.h"
@@ -23,6 +24,12 @@ struct LayoutReport {
 
 // The report of a finished run of the design's chosen plan, with its cut list.
 LayoutReport make_layout_report(const DesignState& d, ChosenPlanRun run);
+
+// The report of a fresh run of the design's chosen plan, for Print and Export
+// PDF: a run of its own on a copy, under the hourglass, so the design, its
+// canvases and the view stay as they are. Throws AppError when the design has
+// no outline to lay out.
+LayoutReport run_layout_report(const DesignState& d, ViewHost& host);
 
 // The title for a design: its file name without folders, or "New design".
 std::string report_title(const std::string& file_name);

@@ -3,15 +3,12 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
@@ -25,7 +22,6 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QKeyEvent>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "app/aboutform.h"
@@ -34,23 +30,19 @@
 #include "app/layout_report.h"
 #include "app/pdf_report.h"
 #include "app/placedisplay.h"
-#include "app/recent_files.h"
 #include "app/release.h"
 #include "commands/design_commands.h"
+#include "commands/file_commands.h"
 #include "commands/layout_commands.h"
 #include "commands/plan_commands.h"
 #include "commands/wait_cursor.h"
 #include "design/design_canvas.h"
-#include "design/design_file.h"
-#include "dialogs/materialform.h"
 #include "dialogs/installer_rules_form.h"
+#include "dialogs/materialform.h"
 #include "dialogs/styleform.h"
-#include "layout/layout_run.h"
 #include "dialogs/templateform.h"
 #include "dialogs/wallsform.h"
 #include "editor/dimensions.h"
-#include "design/outline.h"
-#include "platform/dc.h"
 #include "editor/view.h"
 #include "platform/datadirs.h"
 #include "platform/error.h"
@@ -94,35 +86,6 @@ constexpr const char* kNewStatus = "Click grid area, move mouse, click at each i
 constexpr int kLogoWidth = 147;
 constexpr int kLogoHeight = 77;
 
-// "Floor Layout|*.PK1" -> "Floor Layout (*.PK1 *.pk1)": file names on this
-// system are case-sensitive, so both spellings of the extension are listed.
-QString qt_filter(const QString& filter) {
-    const QString description = filter.section('|', 0, 0).trimmed();
-    const QString pattern = filter.section('|', 1, 1);
-    if (pattern == pattern.toLower()) return QString("%1 (%2)").arg(description, pattern);
-    return QString("%1 (%2 %3)").arg(description, pattern, pattern.toLower());
-}
-
-QString run_file_dialog(QWidget* owner, const Tlevmain::FileRequest& r, QFileDialog::AcceptMode mode) {
-    // The folder is always given: without it Qt starts in the folder any Qt
-    // program visited last (a setting they all share).
-    QFileDialog dialog(owner, r.caption, r.directory);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setNameFilter(qt_filter(r.filter));
-    dialog.setDefaultSuffix(r.default_suffix);
-    // Save As asks before replacing a file itself (confirm_replace), also when
-    // the name comes from elsewhere; the dialog must not ask a second time.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setDirectory(r.directory);
-    // Only the name: a remembered full path must not move the dialog away
-    // from the folder chosen above.
-    dialog.selectFile(QFileInfo(r.initial_name).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
-}
-
 // Sets the English/Metric marks from unit_system when the scope ends, also
 // when an error ends it after the units have changed.
 struct UnitMarksInStep {
@@ -138,22 +101,6 @@ QList<QKeySequence> standard_keys(QKeySequence::StandardKey key, const QKeySeque
     return keys;
 }
 
-Tlevmain::UnsavedAnswer ask_unsaved_box(QWidget* owner) {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
-                    "The design has changed since it was last saved.",
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
-    box.setInformativeText("Do you want to save the changes?");
-    box.setDefaultButton(QMessageBox::Save);
-    switch (box.exec()) {
-        case QMessageBox::Save:
-            return Tlevmain::UnsavedAnswer::Save;
-        case QMessageBox::Discard:
-            return Tlevmain::UnsavedAnswer::Discard;
-        default:
-            return Tlevmain::UnsavedAnswer::Cancel;
-    }
-}
-
 QFont pixel_font(const char* family, int pixel_height, bool bold) {
     QFont f(family);
     f.setPixelSize(pixel_height);
@@ -161,55 +108,26 @@ QFont pixel_font(const char* family, int pixel_height, bool bold) {
     return f;
 }
 
-// One undo step: the window as it was before and after a change. The change
-// has already happened when the step is pushed, so the first redo does nothing.
-class DesignChange : public QUndoCommand {
-public:
-    DesignChange(Tlevmain* window, const QString& text, Tlevmain::WindowSnapshot before,
-                 Tlevmain::WindowSnapshot after)
-        : QUndoCommand(text), window_(window), before_(std::move(before)), after_(std::move(after)) {}
-    void undo() override { window_->restore_window_snapshot(before_); }
-    void redo() override {
-        if (done_) {
-            done_ = false;
-            return;
-        }
-        window_->restore_window_snapshot(after_);
-    }
-
-private:
-    Tlevmain* window_;
-    Tlevmain::WindowSnapshot before_;
-    Tlevmain::WindowSnapshot after_;
-    bool done_ = true;
-};
-
 }  // namespace
 
 Tlevmain::Tlevmain(const QStringList& args, QWidget* parent) : QMainWindow(parent), args_(args) {
     setObjectName("levmain");
     setFont(pixel_font("MS Sans Serif", 11, false));
-    // A request without a folder starts in the program's own (file_dir_).
     choose_open_file = [this](QWidget* owner, FileRequest r) {
-        if (r.directory.isEmpty()) r.directory = file_dir_;
-        return run_file_dialog(owner, r, QFileDialog::AcceptOpen);
+        if (r.directory.isEmpty()) r.directory = document.directory();
+        return open_file_dialog(owner, r);
     };
     choose_save_file = [this](QWidget* owner, FileRequest r) {
-        if (r.directory.isEmpty()) r.directory = file_dir_;
-        return run_file_dialog(owner, r, QFileDialog::AcceptSave);
+        if (r.directory.isEmpty()) r.directory = document.directory();
+        return save_file_dialog(owner, r);
     };
-    confirm_replace = [](QWidget* owner, const QString& path) {
-        const QString text = QString("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
-        return QMessageBox::question(owner, "Save As", text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-               QMessageBox::Yes;
-    };
-    file_dir_ = QDir::currentPath();
+    confirm_replace = ask_replace;
     open_document = open_with_default_handler;
     show_about_box = [this] {
         Taboutform f(this, open_document);
         f.exec();
     };
-    ask_unsaved = ask_unsaved_box;
+    ask_unsaved = ask_unsaved_changes;
     choose_printer = [](QWidget* owner, QPrinter& printer) {
         QPrintDialog dialog(&printer, owner);
         return dialog.exec() == QDialog::Accepted;
@@ -248,10 +166,9 @@ Tlevmain::Tlevmain(const QStringList& args, QWidget* parent) : QMainWindow(paren
     Label74->setText(kReleaseText);
     application_title_ = "Plankora";
     design.edit_mode = 1;
-    design.export_drawing = 0;
     design.drawing_active = 0;
     set_caption("Plankora");
-    saved_text_ = design_text(design);
+    document.mark_saved({});
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState s) { on_application_state(s); });
 }
@@ -299,11 +216,10 @@ void Tlevmain::build_menus() {
     idm_layout->setEnabled(false);
     idm_pricecalc->setEnabled(false);
     edit->addSeparator();
-    undo_stack = new QUndoStack(this);
-    idm_undo = undo_stack->createUndoAction(this, "&Undo");
+    idm_undo = document.undo_stack()->createUndoAction(this, "&Undo");
     idm_undo->setObjectName("idm_undo");
     idm_undo->setShortcut(QKeySequence::Undo);
-    idm_redo = undo_stack->createRedoAction(this, "&Redo");
+    idm_redo = document.undo_stack()->createRedoAction(this, "&Redo");
     idm_redo->setObjectName("idm_redo");
     idm_redo->setShortcut(QKeySequence::Redo);
     edit->addAction(idm_undo);
@@ -324,7 +240,7 @@ void Tlevmain::build_menus() {
     // The first Escape drops a length being typed, the next the chain.
     connect(cancel_chain, &QAction::triggered, this, [this] {
         Application::guarded([this] {
-            if (!editor.cancel_typing()) record_change("Cancel chain", [this] { editor.cancel_chain(); });
+            if (!editor.cancel_typing()) document.record_change("Cancel chain", [this] { editor.cancel_chain(); });
         });
     });
     // The rest of the File menu, and the keys of the commands.
@@ -338,7 +254,7 @@ void Tlevmain::build_menus() {
     idm_exportpdf->setEnabled(false);
     file->addSeparator();
     idm_quit = add(file, "&Quit", "idm_quit", &Tlevmain::idm_quitClick);
-    refresh_recent_menu();
+    show_recent_files();
 
     idm_new->setShortcuts(QKeySequence::keyBindings(QKeySequence::New));
     idm_open->setShortcuts(QKeySequence::keyBindings(QKeySequence::Open));
@@ -462,7 +378,7 @@ void Tlevmain::build_controls() {
     setStatusBar(statusbar);
 
     placedisplay->on_mouse_down = [this](MouseButton b, int x, int y) {
-        record_change("Draw", [&] { editor.mouse_down(b, x, y); });
+        document.record_change("Draw", [&] { editor.mouse_down(b, x, y); });
         show_modified();
     };
     placedisplay->on_key = [this](QKeyEvent* e) { return typed_key(e); };
@@ -491,28 +407,34 @@ void Tlevmain::set_caption(const QString& caption) {
     show_modified();
 }
 
-bool Tlevmain::is_modified() const { return design.segment_count >= 1 && design_text(design) != saved_text_; }
-
 void Tlevmain::show_modified() {
-    const bool modified = is_modified();
+    const bool modified = document.is_modified();
     // Qt shows the "[*]" placeholder the platform's way (an asterisk in the
     // title, or the close button's dot) and hides it while unmodified.
     setWindowTitle(modified ? application_title_ + "[*]" : application_title_);
     setWindowModified(modified);
 }
 
-void Tlevmain::mark_saved(const QString& path) {
-    saved_text_ = design_text(design);
-    if (!path.isEmpty()) {
-        current_path_ = QFileInfo(path).absoluteFilePath();
-        RecentFiles().add(current_path_);
-        refresh_recent_menu();
+QString Tlevmain::ask_save_path(const QString& caption, const QString& filter, const QString& suffix,
+                                const QString& initial, SaveKind kind, const std::string& output,
+                                const QString& own_file) {
+    const QString path = choose_save_file(this, {caption, filter, suffix, initial, document.directory()});
+    if (path.isEmpty()) return {};
+    const std::string chosen = path.toStdString();
+    const std::string design = document.current_path().toStdString();
+    // Saving the design over its own file is what saving is for; an export
+    // must not replace it.
+    if (kind == SaveKind::Export) {
+        check_output_path(chosen, design, output);
+    } else if (!same_file(chosen, design) && !same_file(chosen, own_file.toStdString())) {
+        check_output_path(chosen, {}, output);
     }
-    show_modified();
+    if (QFileInfo::exists(path) && path != own_file && !confirm_replace(this, path)) return {};
+    return path;
 }
 
 bool Tlevmain::confirm_discard() {
-    if (!is_modified()) return true;
+    if (!document.is_modified()) return true;
     switch (ask_unsaved(this)) {
         case UnsavedAnswer::Discard:
             return true;
@@ -521,27 +443,23 @@ bool Tlevmain::confirm_discard() {
         case UnsavedAnswer::Save:
             break;
     }
-    // Saving asks where: the design's own file, as opened, is offered first.
-    const QString initial = current_path_.isEmpty() ? savdlg_file_name_ : current_path_;
-    const QString path = choose_save_file(this, {"Save As", "Floor Layout |*.PK1", "PK1", initial, file_dir_});
-    if (path.isEmpty()) return false;
-    if (QFileInfo::exists(path) && path != current_path_ && !confirm_replace(this, path)) return false;
+    // Saving asks where: the design's own file, as opened, is offered first
+    // and replaced without a second question.
     try {
-        design.file_name = path.toStdString();
-        save_design(design);
+        const QString path = ask_save_path("Save As", "Floor Layout |*.PK1", "PK1", document.prompt_save_name(),
+                                           SaveKind::Design, "design", document.current_path());
+        if (path.isEmpty()) return false;
+        document.save_as(path);
     } catch (const AppError& e) {
         Application::show_error(e.what());
         return false;  // nothing is discarded when the save failed
     }
-    savdlg_file_name_ = path;
-    file_dir_ = QFileInfo(path).absolutePath();
-    mark_saved(path);
     return true;
 }
 
-void Tlevmain::refresh_recent_menu() {
+void Tlevmain::show_recent_files() {
     recent_menu->clear();
-    const QStringList paths = RecentFiles().paths();
+    const QStringList paths = document.recent_files();
     for (int i = 0; i < paths.size(); ++i) {
         const QString path = paths[i];
         QAction* a = recent_menu->addAction(QString("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
@@ -558,8 +476,7 @@ void Tlevmain::refresh_recent_menu() {
 
 void Tlevmain::open_recent(const QString& path) {
     if (!QFileInfo(path).isFile()) {
-        RecentFiles().remove(path);
-        refresh_recent_menu();
+        document.forget_recent(path);
         throw AppError("The design " + path.toStdString() +
                        " no longer exists; it has been removed from the recent files.");
     }
@@ -706,11 +623,11 @@ bool Tlevmain::eventFilter(QObject* watched, QEvent* e) {
 void Tlevmain::idm_newClick() {
     if (!confirm_discard()) return;
     const QRect area = screen()->availableGeometry();
-    // The canvas keeps its size without its picture; that is still worth a
-    // word once the new design is on the screen.
+    // A canvas picture that cannot be read is still worth a word once the new
+    // design is on the screen.
     std::string canvas_problem;
     try {
-        new_design(design, area.width(), area.height());
+        document.start_new(area.width(), area.height());
     } catch (const AppError& e) {
         canvas_problem = e.what();
     }
@@ -727,38 +644,24 @@ void Tlevmain::idm_newClick() {
     set_status_text(kNewStatus);
     FormPaint();
     show_unit_marks();
-    current_path_.clear();
-    mark_saved({});
-    undo_stack->clear();
     if (!canvas_problem.empty()) Application::show_error(canvas_problem);
 }
 
 void Tlevmain::idm_openClick() {
     if (!confirm_discard()) return;
-    const QString path = choose_open_file(this, {"Open", "Floor Layout|*.PK1", "PK1", "*.PK1", file_dir_});
+    const QString path = choose_open_file(this, {"Open", "Floor Layout|*.PK1", "PK1", "*.PK1", document.directory()});
     if (path.isEmpty()) return;
     set_status_text(path.toStdString());
     load_design(path.toStdString());
 }
 
-void Tlevmain::idm_saveClick() {
-    if (design.segment_count < 1) return;
-    design.file_name = "myfloor.pk1";
-    save_design(design);
-    file_dir_ = QDir::currentPath();
-    mark_saved(QString::fromStdString(design.file_name));
-}
+void Tlevmain::idm_saveClick() { document.save(); }
 
 void Tlevmain::idm_saveasClick() {
-    if (design.segment_count < 1) return;
-    const QString path = choose_save_file(this, {"Save As", "Floor Layout |*.PK1", "PK1", savdlg_file_name_, file_dir_});
-    if (path.isEmpty()) return;
-    if (QFileInfo::exists(path) && !confirm_replace(this, path)) return;
-    savdlg_file_name_ = path;
-    design.file_name = path.toStdString();
-    save_design(design);
-    file_dir_ = QFileInfo(path).absolutePath();
-    mark_saved(path);
+    if (!can_save(design)) return;
+    const QString path =
+        ask_save_path("Save As", "Floor Layout |*.PK1", "PK1", document.save_as_name(), SaveKind::Design, "design");
+    if (!path.isEmpty()) document.save_as(path);
 }
 
 void Tlevmain::load_design(const std::string& path) {
@@ -769,20 +672,8 @@ void Tlevmain::load_design(const std::string& path) {
     pump_messages();
     // The marks follow the units read so far, also when reading fails.
     UnitMarksInStep marks(*this);
-    bool named = false;
-    try {
-        open_design(design, path, [this, &named] {
-            named = true;
-            set_caption(QString::fromStdString("[" + design.file_name + "] Floor Plan"));
-        });
-    } catch (const AppError&) {
-        // Once the file was read, what the design holds came from the file,
-        // not from the user: it is no unsaved work.
-        if (named) mark_saved({});
-        throw;
-    }
-    file_dir_ = QFileInfo(QString::fromStdString(path)).absolutePath();
-    mark_saved(QString::fromStdString(path));
+    const std::vector<std::string> warnings =
+        document.open(path, [this] { set_caption(QString::fromStdString("[" + design.file_name + "] Floor Plan")); });
     repaint_view(design, *this);
     pump_messages();
     repaint_view(design, *this);
@@ -793,19 +684,24 @@ void Tlevmain::load_design(const std::string& path) {
     memo_clear();
     flash_outline(design, *this);
     repaint_with_dimensions(design, *this);
-    undo_stack->clear();
+    // The file opened, but parts of it were skipped: say so where the path was.
+    if (!warnings.empty()) {
+        std::string text;
+        for (const std::string& w : warnings) text += (text.empty() ? "" : "  ") + w;
+        set_status_text(text);
+    }
 }
 
 // ---- Edit menu -----------------------------------------------------------
 
 void Tlevmain::English1Click() {
     UnitMarksInStep marks(*this);
-    record_change("Units", [this] { set_units(design, *this, kEnglish); });
+    document.record_change("Units", [this] { set_units(design, *this, kEnglish); });
 }
 
 void Tlevmain::Metric1Click() {
     UnitMarksInStep marks(*this);
-    record_change("Units", [this] { set_units(design, *this, kMetric); });
+    document.record_change("Units", [this] { set_units(design, *this, kMetric); });
 }
 
 void Tlevmain::show_unit_marks() {
@@ -814,7 +710,7 @@ void Tlevmain::show_unit_marks() {
 }
 
 void Tlevmain::idm_materialClick() {
-    record_change("Material", [this] {
+    document.record_change("Material", [this] {
         Tmaterialform f(design, this);
         f.exec();
     });
@@ -823,7 +719,7 @@ void Tlevmain::idm_materialClick() {
 }
 
 void Tlevmain::idm_styleClick() {
-    record_change("Style", [this] {
+    document.record_change("Style", [this] {
         {
             Tstyleform f(design, this);
             f.exec();
@@ -836,7 +732,7 @@ void Tlevmain::idm_styleClick() {
 }
 
 void Tlevmain::idm_rulesClick() {
-    record_change("Installer rules", [this] {
+    document.record_change("Installer rules", [this] {
         TinstallerRulesForm f(design, this);
         f.exec();
     });
@@ -844,9 +740,9 @@ void Tlevmain::idm_rulesClick() {
 
 void Tlevmain::idm_cutlistClick() {
     if (design.segment_count < 1) return;
-    const QString path = choose_save_file(this, {"Export Cut List", "Cut List|*.CSV", "CSV", "cutlist.csv", file_dir_});
+    const QString path =
+        ask_save_path("Export Cut List", "Cut List|*.CSV", "CSV", "cutlist.csv", SaveKind::Export, "cut list");
     if (path.isEmpty()) return;
-    if (QFileInfo::exists(path) && !confirm_replace(this, path)) return;
     WaitCursor wait(*this);
     export_cut_list(design, path.toStdString());
     wait.restore();
@@ -859,21 +755,8 @@ void Tlevmain::idm_pricecalcClick() { idm_pricecalc_command(design, *this); }
 
 // ---- Print and PDF -------------------------------------------------------
 
-LayoutReport Tlevmain::layout_report() {
-    // A run of its own on a copy: the window's design, canvases, memo and
-    // menus stay as they are.
-    DesignState run = design;
-    run.grid_bitmap = Bitmap();
-    run.export_drawing = 0;
-    WaitCursor wait(*this);
-    ChosenPlanRun r = run_chosen_plan(run);
-    wait.restore();
-    if (!r.ran) throw AppError("The design has no outline to lay out");
-    return make_layout_report(run, std::move(r));
-}
-
 void Tlevmain::idm_printClick() {
-    const LayoutReport report = layout_report();
+    const LayoutReport report = run_layout_report(design, *this);
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QString::fromStdString(report.name));
     printer.setPageSize(report_page_size(report.unit_system));
@@ -884,11 +767,10 @@ void Tlevmain::idm_printClick() {
 }
 
 void Tlevmain::idm_exportpdfClick() {
-    const LayoutReport report = layout_report();
+    const LayoutReport report = run_layout_report(design, *this);
     const QString initial = QFileInfo(QString::fromStdString(report.name)).completeBaseName() + ".pdf";
-    const QString path = choose_save_file(this, {"Export PDF", "PDF document|*.pdf", "pdf", initial, file_dir_});
+    const QString path = ask_save_path("Export PDF", "PDF document|*.pdf", "pdf", initial, SaveKind::Export, "PDF");
     if (path.isEmpty()) return;
-    if (QFileInfo::exists(path) && !confirm_replace(this, path)) return;
     WaitCursor wait(*this);
     write_pdf_report(path.toStdString(), report);
     wait.restore();
@@ -902,17 +784,17 @@ void Tlevmain::idm_wallsClick() {
         set_status_text("Draw or open a room first: the wall table edits a closed outline.");
         return;
     }
-    record_change("Walls", [this] {
+    document.record_change("Walls", [this] {
         Twallsform f(design, this);
         if (f.exec() != QDialog::Accepted) return;
         enable_view_drawing(false);
         enable_layout(true);
-        show_design_view();
+        show_design_view(design, *this);
     });
 }
 
 void Tlevmain::idm_templateClick() {
-    record_change("Template", [this] {
+    document.record_change("Template", [this] {
         Ttemplateform f(design, this);
         if (f.exec() != QDialog::Accepted) return;
         show_dimlabel(false);
@@ -920,26 +802,17 @@ void Tlevmain::idm_templateClick() {
         enable_view_drawing(false);
         enable_layout(true);
         flash_outline(design, *this);
-        show_design_view();
+        show_design_view(design, *this);
     });
 }
 
 // ---- Undo and redo -------------------------------------------------------
 
-Tlevmain::WindowSnapshot Tlevmain::window_snapshot() const {
-    return WindowSnapshot{take_snapshot(design, editor.chain_end()), idm_layout->isEnabled()};
-}
+CanvasPoint Tlevmain::chain_end() const { return editor.chain_end(); }
 
-void Tlevmain::record_change(const QString& what, const std::function<void()>& change) {
-    WindowSnapshot before = window_snapshot();
-    change();
-    WindowSnapshot after = window_snapshot();
-    if (after.design == before.design && after.layout_enabled == before.layout_enabled) return;
-    undo_stack->push(new DesignChange(this, what, std::move(before), std::move(after)));
-}
+bool Tlevmain::layout_enabled() const { return idm_layout->isEnabled(); }
 
-void Tlevmain::restore_window_snapshot(const WindowSnapshot& s) {
-    restore_snapshot(design, s.design);
+void Tlevmain::show_undo_state(const UndoState& s) {
     editor.resume_chain(s.design.chain_end);
     show_unit_marks();
     enable_layout(s.layout_enabled);
@@ -948,34 +821,8 @@ void Tlevmain::restore_window_snapshot(const WindowSnapshot& s) {
     show_dimlabel(design.drawing_active == 1);
     if (design.drawing_active == 1)
         set_dimlabel_text(drawing_size_text(design, editor.draw_start(), editor.draw_end()));
-    show_design_view();
+    show_design_view(design, *this);
     show_modified();
-}
-
-void Tlevmain::show_design_view() {
-    show_grid(design, *this);
-    if (design.drawing_active == 1) {
-        // As the chain was drawn: its walls in black over the canvas, with
-        // their lengths.
-        Bitmap& panel = panel_surface();
-        {
-            Dc dc(panel);
-            dc.bit_blt(0, 0, panel.width(), panel.height(), design.layout_bitmap, scroll_x(), scroll_y());
-        }
-        // A chain starts on the empty view, whose prompt stays under it.
-        const std::int32_t walls = design.segment_count;
-        design.segment_count = 0;
-        draw_outline(design, *this);
-        design.segment_count = walls;
-        for (int i = 0; i < stored_segments(design); ++i) {
-            const OutlineSegment& g = design.segments[static_cast<std::size_t>(i)];
-            const Point b{trunc_px(g.x2), trunc_px(g.y2)};
-            draw_rubber_band(design, *this, {trunc_px(g.x1), trunc_px(g.y1)}, b, b, true);
-        }
-        draw_segment_dimensions(design, *this);
-    } else {
-        repaint_with_dimensions(design, *this);
-    }
 }
 
 bool Tlevmain::typed_key(QKeyEvent* e) {
@@ -985,7 +832,7 @@ bool Tlevmain::typed_key(QKeyEvent* e) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (!editor.typing()) return false;
         const bool lock_45 = e->modifiers().testFlag(Qt::ShiftModifier);
-        record_change("Typed wall", [&] { editor.confirm_typed_length(lock_45); });
+        document.record_change("Typed wall", [&] { editor.confirm_typed_length(lock_45); });
         return true;
     }
     if (key == Qt::Key_Backspace) return editor.type_backspace();

@@ -1,16 +1,18 @@
 #pragma once
 // The main window: menus, header strip, the drawing panel with its scroll
-// bars, and the status bar. It holds the one design and forwards every event
-// to plain code in commands/, editor/ and layout/ (it is their LayoutHost).
+// bars, and the status bar. It runs the dialogs and forwards every command
+// to the document (app/document.h) and to plain code in commands/, editor/
+// and layout/ (it is their LayoutHost and the document's host).
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
 #include <string>
 
-#include "design/design_snapshot.h"
+#include "app/document.h"
+#include "app/file_dialogs.h"
+#include "commands/layout_host.h"
 #include "design/design_state.h"
 #include "editor/outline_editor.h"
-#include "commands/layout_host.h"
 
 class QAction;
 class QActionGroup;
@@ -25,21 +27,21 @@ class QStatusBar;
 class QTabBar;
 class QTimer;
 class QKeyEvent;
-class QUndoStack;
 
 namespace plk {
 
 class Placedisplay;
-struct LayoutReport;
 
-class Tlevmain : public QMainWindow, public LayoutHost {
+class Tlevmain : public QMainWindow, public LayoutHost, public DocumentHost {
     Q_OBJECT
 public:
     // args: the command-line parameters after the program name.
     explicit Tlevmain(const QStringList& args = {}, QWidget* parent = nullptr);
     ~Tlevmain() override;
 
-    DesignState design;
+    // The open design with its history and file; `design` is its design.
+    Document document{*this};
+    DesignState& design = document.design;
     int first_activation = 1;
     QStringList tab_names;
 
@@ -47,17 +49,9 @@ public:
     // which Qt would append to every window title).
     QString application_title() const { return application_title_; }
 
-    // Seams for dialogs and the desktop. Each returns the chosen path, or an
-    // empty text when the user cancels.
-    struct FileRequest {
-        QString caption;
-        QString filter;
-        QString default_suffix;
-        QString initial_name;
-        // Where the dialog starts: the working directory, or the folder of the
-        // design last opened or saved.
-        QString directory;
-    };
+    // Seams for dialogs and the desktop (app/file_dialogs.h by default). The
+    // file dialogs return the chosen path, or an empty text when the user
+    // cancels; a request without a folder starts in the document's.
     std::function<QString(QWidget*, const FileRequest&)> choose_open_file;
     std::function<QString(QWidget*, const FileRequest&)> choose_save_file;
     // Asks whether an existing file may be replaced (Save As).
@@ -67,7 +61,6 @@ public:
     // Shows the about box modally (tests replace it to look at the box).
     std::function<void()> show_about_box;
     // Asks what to do with unsaved changes before they would be lost.
-    enum class UnsavedAnswer { Save, Discard, Cancel };
     std::function<UnsavedAnswer(QWidget*)> ask_unsaved;
     // The print dialog: sets up `printer` and returns false when cancelled.
     std::function<bool(QWidget*, QPrinter&)> choose_printer;
@@ -110,8 +103,6 @@ public:
     QAction* idm_redo = nullptr;
     QAction* idm_walls = nullptr;
     QAction* idm_template = nullptr;
-    // Every change to the design, for Edit > Undo and Redo. Opening and New clear it.
-    QUndoStack* undo_stack = nullptr;
 
     // Commands of the menus.
     void idm_newClick();
@@ -135,32 +126,9 @@ public:
     // the list with a message.
     void open_recent(const QString& path);
 
-    // True when the design differs from what was last opened, saved or
-    // started new (an outline, material, style or unit change; a layout
-    // run is not one). A design without an outline cannot be saved and
-    // never counts as changed.
-    bool is_modified() const;
-    // Shows the modified state in the caption.
-    void show_modified();
-
     void idm_wallsClick();
     void idm_templateClick();
 
-    // What an undo step brings back: the design and the menu states that go
-    // with it.
-    struct WindowSnapshot {
-        DesignSnapshot design;
-        bool layout_enabled = false;
-    };
-    WindowSnapshot window_snapshot() const;
-    // Puts a snapshot back and redraws the view as it looked then.
-    void restore_window_snapshot(const WindowSnapshot& s);
-    // Runs `change`; when the design differs afterwards, the change becomes
-    // an undo step named `what`.
-    void record_change(const QString& what, const std::function<void()>& change);
-    // The view of a design that is not being laid out: the grid, the outline
-    // and its dimensions (or the chain being drawn with its wall lengths).
-    void show_design_view();
     // Keys typed on the panel: lengths while a chain is drawn. False when the
     // key is not for the editor.
     bool typed_key(QKeyEvent* event);
@@ -171,8 +139,6 @@ public:
     void set_caption(const QString& caption);
     // Ticks English or Metric as design.unit_system says.
     void show_unit_marks();
-    // The folder Open and Save As start in.
-    QString file_directory() const { return file_dir_; }
 
     // Window-level handlers (see the event map in levmain.cpp).
     void FormActivate();
@@ -201,6 +167,15 @@ public:
     void show_progress(bool visible) override;
     void enable_view_drawing(bool enabled) override;
 
+    // DocumentHost.
+    CanvasPoint chain_end() const override;
+    bool layout_enabled() const override;
+    // Redraws the view as it looked in `s`, with the menus and marks of then.
+    void show_undo_state(const UndoState& s) override;
+    // Shows the modified state in the caption.
+    void show_modified() override;
+    void show_recent_files() override;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -217,28 +192,27 @@ private:
     void place_dimlabel();
     void schedule_activate();
     void on_application_state(Qt::ApplicationState state);
-    // Asks about unsaved changes; true when the caller may go on.
+    // Asks about unsaved changes (and where to save them); true when the
+    // caller may go on.
     bool confirm_discard();
-    // The current text becomes the saved one; `path` joins the recent files.
-    void mark_saved(const QString& path);
-    void refresh_recent_menu();
-    // A fresh layout run of the design for Print and Export PDF.
-    LayoutReport layout_report();
+    // A path from the save dialog for `caption`; empty when the user cancels
+    // or will not replace an existing file other than `own_file`. A path that
+    // would replace a file the program reads, the open design (for an export)
+    // or something not a regular file is refused with AppError naming
+    // `output` (check_output_path) before anything is asked or written.
+    enum class SaveKind { Design, Export };
+    QString ask_save_path(const QString& caption, const QString& filter, const QString& suffix,
+                          const QString& initial, SaveKind kind, const std::string& output,
+                          const QString& own_file = {});
 
     QStringList args_;
     QString application_title_;
-    QString savdlg_file_name_ = "myfloor.PK1";
-    QString file_dir_;
     std::string canvas_error_;
     bool activate_pending_ = false;
     // Maximising at first activation: its resize is still a first one.
     bool maximise_pending_ = false;
     bool programmatic_state_change_ = false;
     int wait_depth_ = 0;
-    // design_text of the design as last opened, saved or started new.
-    std::string saved_text_;
-    // Full path of the design file last opened or saved (for the save prompt).
-    QString current_path_;
 };
 
 }  // namespace plk

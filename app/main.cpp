@@ -12,7 +12,7 @@
 #include "platform/numfmt.h"
 
 int main(int argc, char** argv) {
-    const int status = plk::run_cli(argc, argv, [](const std::string& path, const plk::LayoutReport& report) {
+    const int status = plk::run_cli(argc, argv, [](const plk::LayoutReport& report) {
         // Painting text needs an application object with fonts, but no
         // screen: the headless run never opens one.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         char name[] = "quartel";
         char* qt_argv[] = {name, nullptr};
         QGuiApplication app(qt_argc, qt_argv);
-        plk::write_pdf_report(path, report);
+        return plk::pdf_report_bytes(report);
     });
     if (status >= 0) return status;
 

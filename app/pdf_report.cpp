@@ -1,5 +1,6 @@
 #include "app/pdf_report.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -7,12 +8,12 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "platform/error.h"
+#include "platform/files.h"
 #include "platform/numfmt.h"
 
 namespace plk {
@@ -272,12 +273,12 @@ void paint_layout_report(QPagedPaintDevice& device, const LayoutReport& r) {
     p.end();
 }
 
-void write_pdf_report(const std::string& path, const LayoutReport& r) {
-    const QString name = QString::fromStdString(path);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) throw AppError("Cannot create file " + path);
+std::vector<std::uint8_t> pdf_report_bytes(const LayoutReport& r) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) throw AppError("Cannot paint the report");
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setTitle(qs(r.name));
         writer.setCreator("Plankora");
         writer.setResolution(300);
@@ -285,7 +286,14 @@ void write_pdf_report(const std::string& path, const LayoutReport& r) {
                                          QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
         paint_layout_report(writer, r);
     }
-    if (!file.commit()) throw AppError("Cannot create file " + path);
+    buffer.close();
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+void write_pdf_report(const std::string& path, const LayoutReport& r) {
+    // A device, a pipe or a folder in the way is refused before the painting.
+    check_output_file(path);
+    write_file_atomic(path, pdf_report_bytes(r));
 }
 
 }  // namespace plk

@@ -6,7 +6,9 @@
 #include <QPageSize>
 #include <QRect>
 #include <QString>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/layout_report.h"
 
@@ -18,8 +20,12 @@ namespace plk {
 // Throws AppError when the device cannot be painted on.
 void paint_layout_report(QPagedPaintDevice& device, const LayoutReport& report);
 
+// The report as the bytes of a PDF file. Throws AppError when it cannot be painted.
+std::vector<std::uint8_t> pdf_report_bytes(const LayoutReport& report);
+
 // Writes the report as a PDF file at `path` through a temporary file, so an
-// existing file survives a failed write. Throws AppError("Cannot create file <path>").
+// existing file survives a failed write (write_file_atomic). Throws AppError:
+// "<path> is not a regular file", "Cannot create file <path>".
 void write_pdf_report(const std::string& path, const LayoutReport& report);
 
 // A length of the cut list: millimetres with up to one decimal ("1285 mm"),

@@ -1,14 +1,16 @@
-// Layout run speed on the test designs, with and without the picture, and
-// the texture fill.
+// Layout run speed on the test designs, with and without the picture, the
+// texture fill, and the cut list's run for the pieces alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "commands/design_commands.h"
+#include "commands/file_commands.h"
 #include "design/design_state.h"
+#include "design/installer_settings.h"
 #include "layout/layout_run.h"
+#include "layout/plan_run.h"
 #include "layout/texture_fill.h"
 
 namespace {
@@ -66,6 +68,27 @@ void BM_FillBoards(benchmark::State& state) {
     state.SetLabel(kDesigns[state.range(0)]);
 }
 BENCHMARK(BM_FillBoards)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Export Cut List: the full run of the chosen plan (range 1 = 0) against the
+// run for the pieces alone (range 1 = 1), classic (range 0 = 0) or installer.
+void BM_CutListPieces(benchmark::State& state) {
+    plk::DesignState d = load("l_shape.pk1");
+    if (state.range(0) != 0) d.installer.plan = plk::kInstallerPlan;
+    const bool alone = state.range(1) != 0;
+    std::size_t pieces = 0;
+    for (auto _ : state) {
+        if (alone) {
+            pieces = plk::chosen_plan_pieces(d).size();
+        } else {
+            plk::DesignState work = d;
+            pieces = plk::run_chosen_plan(work).pieces.size();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(std::string(state.range(0) != 0 ? "installer" : "classic") + (alone ? " pieces alone" : " full run") +
+                   " pieces=" + std::to_string(pieces));
+}
+BENCHMARK(BM_CutListPieces)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

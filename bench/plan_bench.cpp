@@ -90,7 +90,7 @@ plk::DesignState design_of(const std::vector<Pt>& room, std::int32_t plan) {
         const Pt& a = room[i];
         const Pt& b = room[(i + 1) % room.size()];
         d.segments[i] = plk::OutlineSegment{30 + a.x * px_per_mm, 30 + a.y * px_per_mm, 30 + b.x * px_per_mm,
-                                            30 + b.y * px_per_mm, {0, 0, 0}};
+                                            30 + b.y * px_per_mm};
     }
     return d;
 }

@@ -1,43 +1,13 @@
 #include "commands/design_commands.h"
 
-#include <vector>
-
 #include "commands/wait_cursor.h"
-#include "design/design_canvas.h"
-#include "design/design_file.h"
 #include "design/outline.h"
+#include "editor/dimensions.h"
+#include "editor/outline_draw.h"
 #include "editor/view.h"
-#include "platform/datadirs.h"
-#include "platform/error.h"
-#include "platform/files.h"
+#include "platform/dc.h"
 
 namespace plk {
-
-void open_design(DesignState& d, const std::string& path, const std::function<void()>& named) {
-    d.segment_count = 0;
-    d.outline_centre = {kNone, kNone};
-    const std::vector<std::string> lines = read_design_lines(path);
-    d.file_name = file_name_part(path);
-    if (named) named();
-    apply_design_lines(d, lines);
-    d.edit_mode = 2;
-    d.outline_centre = close_outline(d);
-}
-
-void new_design(DesignState& d, int min_width, int min_height) {
-    reset_design(d);
-    d.drawing_active = 0;
-    d.file_name.clear();
-    std::string problem;
-    try {
-        reload_grid_bitmap(d, find_data_file("quartel.dll"), min_width, min_height);
-    } catch (const AppError& e) {
-        problem = e.what();
-    }
-    draw_grid(d);
-    d.grid_ready = 0;
-    if (!problem.empty()) throw AppError(problem);
-}
 
 void set_units(DesignState& d, ViewHost& host, UnitSystem system) {
     d.unit_system = system;
@@ -47,6 +17,32 @@ void set_units(DesignState& d, ViewHost& host, UnitSystem system) {
 void redraw_with_dimensions(DesignState& d, ViewHost& host) {
     WaitCursor wait(host);
     repaint_with_dimensions(d, host);
+}
+
+void show_design_view(DesignState& d, ViewHost& host) {
+    show_grid(d, host);
+    if (d.drawing_active != 1) {
+        repaint_with_dimensions(d, host);
+        return;
+    }
+    // As the chain was drawn: its walls in black over the canvas, with their
+    // lengths.
+    Bitmap& panel = host.panel_surface();
+    {
+        Dc dc(panel);
+        dc.bit_blt(0, 0, panel.width(), panel.height(), d.layout_bitmap, host.scroll_x(), host.scroll_y());
+    }
+    // A chain starts on the empty view, whose prompt stays under it.
+    const std::int32_t walls = d.segment_count;
+    d.segment_count = 0;
+    draw_outline(d, host);
+    d.segment_count = walls;
+    for (int i = 0; i < stored_segments(d); ++i) {
+        const OutlineSegment& g = d.segments[static_cast<std::size_t>(i)];
+        const Point b{trunc_px(g.x2), trunc_px(g.y2)};
+        draw_rubber_band(d, host, {trunc_px(g.x1), trunc_px(g.y1)}, b, b, true);
+    }
+    draw_segment_dimensions(d, host);
 }
 
 }  // namespace plk

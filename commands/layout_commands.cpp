@@ -4,46 +4,42 @@
 
 #include "commands/design_commands.h"
 #include "commands/layout_run_hooks.h"
-#include "commands/plan_commands.h"
-#include "layout/layout_run.h"
+#include "layout/plan_run.h"
 #include "layout/texture_fill.h"
+#include "platform/error.h"
+#include "platform/gif.h"
 
 namespace plk {
 
 namespace {
 
-// The classic texture: rows of the tile with the style's stagger.
-void restore_and_fill_classic(DesignState& d, LayoutHost& host) {
-    restore_and_fill(d, host, [&d](const std::string& sheet, const std::string& tile) { fillboards(d, sheet, tile); });
-}
-
-}  // namespace
-
-void idm_layout_command(DesignState& d, LayoutHost& host) {
-    if (plan_layout_command(d, host, false)) return;  // installer plan, or rules to check
+// Layout (view_drawing false) and View Drawing (true).
+void run_layout_command(DesignState& d, LayoutHost& host, bool view_drawing) {
     host.memo_clear();
-    d.export_drawing = 0;  // no picture: an export flag left from elsewhere goes
-    const LayoutSummary s = drawlayout(d, hooks_for(host), "");
-    restore_and_fill_classic(d, host);
-    // Without walls nothing was laid out, so there is no drawing to view.
-    host.enable_view_drawing(s.ran);
-}
-
-void idm_pricecalc_command(DesignState& d, LayoutHost& host) {
-    if (plan_layout_command(d, host, true)) return;
-    d.export_drawing = 0;  // the picture's path is the run's argument
-    host.memo_clear();
-    LayoutSummary s;
-    try {
-        s = drawlayout(d, hooks_for(host), kDrawingFile);
-    } catch (const PictureWriteError&) {
-        // The estimate is out; the view comes back before the failure is told.
-        restore_and_fill_classic(d, host);
-        throw;
+    // Layout shows the boards on the canvas; only View Drawing needs the
+    // numbered drawing (the classic walk makes it in any case).
+    const ChosenPlanRun r = run_chosen_plan(d, hooks_for(host), view_drawing);
+    // The estimate does not depend on the picture: a failed write is reported
+    // once the view is back.
+    std::string picture_error;
+    if (view_drawing && r.ran) {
+        try {
+            write_gif(kDrawingFile, r.drawing);
+        } catch (const AppError& e) {
+            picture_error = e.what();
+        }
     }
-    restore_and_fill_classic(d, host);
+    restore_and_fill(d, host, [&](const std::string& sheet, const std::string& tile) {
+        if (r.installer)
+            fill_plan_boards(d, r.plan, sheet, tile);
+        else
+            fillboards(d, sheet, tile);
+    });
+    // Without walls nothing was laid out, so there is no drawing to view.
+    host.enable_view_drawing(r.ran);
+    if (!picture_error.empty()) throw PictureWriteError(picture_error);
     // Only a picture this run wrote is shown, never one left by another design.
-    if (!s.ran) return;
+    if (!view_drawing || !r.ran) return;
 
     run_drawing_viewer();
 
@@ -52,5 +48,11 @@ void idm_pricecalc_command(DesignState& d, LayoutHost& host) {
     host.pump_messages();
     redraw_with_dimensions(d, host);
 }
+
+}  // namespace
+
+void idm_layout_command(DesignState& d, LayoutHost& host) { run_layout_command(d, host, false); }
+
+void idm_pricecalc_command(DesignState& d, LayoutHost& host) { run_layout_command(d, host, true); }
 
 }  // namespace plk

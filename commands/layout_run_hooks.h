@@ -1,16 +1,15 @@
 #pragma once
 // What the layout commands share: the run's hooks into the window, the
 // numbered drawing's file and the viewer that shows it.
-#include <cstring>
 #include <functional>
 #include <string>
 
 #include "commands/design_commands.h"
 #include "commands/layout_host.h"
 #include "editor/view.h"
-#include "helperlib/common.h"
-#include "layout/layout_run.h"
+#include "layout/run_hooks.h"
 #include "platform/datadirs.h"
+#include "platform/shell.h"
 
 namespace plk {
 
@@ -44,12 +43,10 @@ inline void restore_and_fill(DesignState& d, LayoutHost& host,
     redraw_with_dimensions(d, host);
 }
 
-// Starts the picture viewer on the drawing and waits until it ends.
-inline void run_drawing_viewer() {
-    char command[256];
-    std::strncpy(command, (std::string("imgview.exe ") + kDrawingFile).c_str(), sizeof command - 1);
-    command[sizeof command - 1] = '\0';
-    WinExecAndWait32(command);
-}
+// Starts the picture viewer on the drawing and waits until it ends. The
+// viewer is the one beside the program (as built or installed), else the first
+// on PATH, "imgview.exe" or "imgview"; the file name is its one argument,
+// never read as a command line. Nothing happens when it cannot be started.
+inline void run_drawing_viewer() { (void)run_and_wait({"imgview.exe", kDrawingFile}); }
 
 }  // namespace plk

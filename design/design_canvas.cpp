@@ -8,15 +8,18 @@
 namespace plk {
 
 namespace {
-// Only the picture's size matters; its pixels are painted over by the grid.
+// Only the picture's size matters; its pixels are painted over by the grid,
+// so they are not even read.
 std::string canvas_size(const std::string& path, int& w, int& h) {
     try {
-        const Bitmap picture = read_bmp(path);
-        w = picture.width();
-        h = picture.height();
+        const BmpSize size = read_bmp_size(path, BmpLimit{kMaxCanvasSide, kMaxCanvasPixels});
+        w = size.width;
+        h = size.height;
         return {};
     } catch (const AppError& e) {
-        return e.what();
+        // "Cannot open file <path>" names the file already.
+        const std::string what = e.what();
+        return what.rfind("Cannot open file", 0) == 0 ? what : what + " (the canvas picture " + path + ")";
     }
 }
 }  // namespace

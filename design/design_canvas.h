@@ -1,6 +1,7 @@
 #pragma once
 // The design canvas: grid_bitmap and layout_bitmap, sized from the picture
 // file "quartel.dll" in the working directory.
+#include <cstdint>
 #include <string>
 
 #include "design/design_state.h"
@@ -10,11 +11,18 @@ namespace plk {
 // Canvas used when the picture file is missing or unreadable.
 constexpr int kDefaultCanvasWidth = 2400;
 constexpr int kDefaultCanvasHeight = 1700;
+// The largest canvas a picture may ask for: two canvases of 32 bits a pixel
+// are made at its size, 256 MB each at this limit (the default canvas is
+// about 4 million pixels).
+constexpr int kMaxCanvasSide = 16384;
+constexpr std::int64_t kMaxCanvasPixels = 64'000'000;
 
 // Creates both canvases (32 bits per pixel, white) at the size of the picture
-// in `path`, at least min_width x min_height. When the picture cannot be read
-// both are made at the default size all the same, and then the picture's
-// AppError is thrown, for the caller to report or pass over.
+// in `path`, at least min_width x min_height. Only the picture's headers are
+// read. When the picture cannot be read, or asks for a canvas beyond
+// kMaxCanvasSide or kMaxCanvasPixels, both are made at the default size all
+// the same, and then the picture's AppError is thrown, for the caller to
+// report or pass over.
 void load_canvas(DesignState& d, const std::string& path = "quartel.dll",
                         int min_width = 0, int min_height = 0);
 

@@ -1,9 +1,11 @@
 #include "design/design_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/files.h"
@@ -39,7 +41,7 @@ double read_coordinate(const std::vector<std::string>& lines, std::size_t line_i
     std::string field = read_field(lines, line_index, k);
     double v = parse_file_number(field);
     if (std::fabs(v) > kMaxCoordinate) {
-        throw AppError("The coordinate '" + field + "' in line " + std::to_string(line_index + 1) +
+        throw AppError("The coordinate '" + shown_text(field) + "' in line " + std::to_string(line_index + 1) +
                        " of the design file is too large");
     }
     return v;
@@ -68,19 +70,108 @@ const RuleKey kRuleKeys[] = {{"gap_mm", RuleLength::Gap},
                              {"min_piece_mm", RuleLength::MinPiece},
                              {"min_offset_mm", RuleLength::MinOffset},
                              {"min_rip_mm", RuleLength::MinRip}};
-// Rule lengths beyond this (10 km) are no floor rule.
-constexpr double kMaxRuleLength = 1e7;
+const char* const kSawCutKey = "saw_cut_mm";
 
 AppError bad_installer_value(std::size_t line_index, const std::string& text) {
-    return AppError("'" + text + "' in line " + std::to_string(line_index + 1) +
+    return AppError("'" + shown_text(text) + "' in line " + std::to_string(line_index + 1) +
                     " of the design file is not a valid installer rule value");
 }
 
+// A rule length or saw cut of line line_index: millimetres, 0 to kMaxRuleLength.
+double read_rule_length(std::size_t line_index, const std::string& value) {
+    double v = 0;
+    try {
+        v = parse_file_number(value);
+    } catch (const AppError&) {
+        throw bad_installer_value(line_index, value);
+    }
+    if (!(v >= 0 && v <= kMaxRuleLength)) throw bad_installer_value(line_index, value);
+    return v;
+}
+
+// The keys of the section; a key is matched without regard to case and to
+// blanks around it.
+const char* const kInstallerKeys[] = {"plan",       "gap_mm",    "min_piece_mm",  "min_offset_mm",
+                                      "min_rip_mm", "direction", "spare_percent", "saw_cut_mm"};
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string trimmed(const std::string& text) {
+    std::size_t a = 0, b = text.size();
+    while (a < b && is_blank(text[a])) ++a;
+    while (b > a && is_blank(text[b - 1])) --b;
+    return text.substr(a, b - a);
+}
+
+std::string lower_case(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// Edits (insert, delete, replace a letter) between two short texts.
+std::size_t edit_distance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string without_separators(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != '_' && c != '-' && c != ' ') out += c;
+    return out;
+}
+
+// A key without its unit: "gap" for gap_mm, "spare" for spare_percent.
+std::string without_unit(const std::string& key) {
+    for (const std::string unit : {"_mm", "_percent"}) {
+        if (key.size() > unit.size() && key.compare(key.size() - unit.size(), unit.size(), unit) == 0)
+            return key.substr(0, key.size() - unit.size());
+    }
+    return key;
+}
+
+// The known key an unknown one is most likely a slip for: two edits or fewer,
+// the same but for separators, or the key without its unit ("gap" for
+// gap_mm). Null for a key that is nothing like any (a later program's key).
+const char* near_key(const std::string& key) {
+    if (key.size() > kMaxDesignFieldLength) return nullptr;
+    const char* best = nullptr;
+    std::size_t best_distance = 3;
+    for (const char* known : kInstallerKeys) {
+        const std::string k = known;
+        if (without_separators(key) == without_separators(k) || key == without_unit(k)) return known;
+        const std::size_t dist = edit_distance(key, k);
+        if (dist < best_distance) {
+            best_distance = dist;
+            best = known;
+        }
+    }
+    return best;
+}
+
+std::string warning_at(std::size_t line_index, const std::string& text) {
+    return "Warning: line " + std::to_string(line_index + 1) + " of the design file: " + text;
+}
+
 // Reads the lines after the tag up to "[ENDSEC]" or the end: "key,value"
-// each. Keys it does not know are skipped, so a later program may add some.
-void apply_installer_section(InstallerSettings& r, const std::vector<std::string>& lines, std::size_t first) {
+// each. Keys it does not know are skipped, so a later program may add some;
+// one that looks like a slip for a known key is skipped with a warning.
+void apply_installer_section(InstallerSettings& r, const std::vector<std::string>& lines, std::size_t first,
+                             std::vector<std::string>& warnings) {
     for (std::size_t i = first; i < lines.size() && lines[i] != "[ENDSEC]"; ++i) {
-        const std::string key = read_field(lines, i, 0);
+        const std::string given_key = read_field(lines, i, 0);
+        const std::string key = lower_case(trimmed(given_key));
         const std::string value = read_field(lines, i, 1);
         if (key == "plan") {
             const std::int32_t p = plan_from_word(value);
@@ -99,18 +190,19 @@ void apply_installer_section(InstallerSettings& r, const std::vector<std::string
             }
             if (!(v >= 0 && v <= 100)) throw bad_installer_value(i, value);
             r.spare_percent = v;
+        } else if (key == kSawCutKey) {
+            r.saw_cut_mm = read_rule_length(i, value);
         } else {
+            bool known = false;
             for (const RuleKey& k : kRuleKeys) {
                 if (key != k.key) continue;
-                double v = 0;
-                try {
-                    v = parse_file_number(value);
-                } catch (const AppError&) {
-                    throw bad_installer_value(i, value);
-                }
-                if (!(v >= 0 && v <= kMaxRuleLength)) throw bad_installer_value(i, value);
-                r.length(k.which) = v;
+                known = true;
+                r.length(k.which) = read_rule_length(i, value);
             }
+            if (known || key.empty()) continue;
+            if (const char* near = near_key(key))
+                warnings.push_back(warning_at(i, "the installer key '" + shown_text(given_key) +
+                                                     "' is not known (did you mean " + near + "?); it is skipped"));
         }
     }
 }
@@ -159,9 +251,31 @@ std::string design_text(const DesignState& d) {
         }
         if (r.direction != kRowsAlongX) add(std::string("direction,") + direction_word(r.direction));
         if (r.spare_percent != 0) add("spare_percent," + format_file_number(r.spare_percent));
+        if (r.saw_cut_mm != kDefaultSawCutMm) add(std::string(kSawCutKey) + "," + format_file_number(r.saw_cut_mm));
         add("[ENDSEC]");
     }
     return t;
+}
+
+namespace {
+
+// A number as the file gives it back: rounded to the digits the file keeps.
+double as_written(double v) { return std::isfinite(v) ? parse_file_number(format_file_number(v)) : v; }
+
+}  // namespace
+
+Design file_form(const Design& d) {
+    Design f = design_value(d);
+    f.segment_count = std::clamp(d.segment_count, 0, kSegmentStorage);
+    f.feet_per_grid = as_written(f.feet_per_grid);
+    for (double* v : {&f.material.board_length, &f.material.board_width, &f.material.price_per_carton,
+                      &f.material.tax_percent, &f.installer.spare_percent})
+        *v = as_written(*v);
+    for (RuleLength which : {RuleLength::Gap, RuleLength::MinPiece, RuleLength::MinOffset, RuleLength::MinRip})
+        if (std::optional<double>& v = f.installer.length(which)) *v = as_written(*v);
+    // Only the stagger style is written.
+    f.style = LayoutStyle{.stagger_style = d.style.stagger_style};
+    return f;
 }
 
 void save_design(const DesignState& d) {
@@ -201,7 +315,8 @@ std::vector<std::string> read_design_lines(const std::string& path) {
     return split_design_text(text, path);
 }
 
-void apply_design_lines(DesignState& d, const std::vector<std::string>& lines) {
+std::vector<std::string> apply_design_lines(DesignState& d, const std::vector<std::string>& lines) {
+    std::vector<std::string> warnings;
     // A design without the rules section has a new design's plan and rules.
     d.installer = InstallerSettings{};
     // Units: the third line wherever the section tags are; its first two
@@ -211,7 +326,7 @@ void apply_design_lines(DesignState& d, const std::vector<std::string>& lines) {
         std::string field = read_field(lines, 2, 2);
         double units = std::trunc(parse_file_number(field));
         if (!(units >= INT32_MIN && units <= INT32_MAX)) {
-            throw AppError("'" + field + "' is not a valid integer value");
+            throw AppError("'" + shown_text(field) + "' is not a valid integer value");
         }
         d.unit_system = static_cast<std::int32_t>(units);
     }
@@ -254,7 +369,17 @@ void apply_design_lines(DesignState& d, const std::vector<std::string>& lines) {
     }
 
     k = find_line(lines, kInstallerTag);
-    if (k != kLineNotFound) apply_installer_section(d.installer, lines, static_cast<std::size_t>(k) + 1);
+    if (k != kLineNotFound) {
+        apply_installer_section(d.installer, lines, static_cast<std::size_t>(k) + 1, warnings);
+        // Only the first section counts; a second one is most likely an edit
+        // that was meant to take effect.
+        for (std::size_t i = static_cast<std::size_t>(k) + 1; i < lines.size(); ++i) {
+            if (lines[i].find(kInstallerTag) != std::string::npos)
+                warnings.push_back(warning_at(i, std::string("a second ") + kInstallerTag +
+                                                     " section is skipped; only the first counts"));
+        }
+    }
+    return warnings;
 }
 
 std::string get_field(const std::string& line, int k) {

@@ -13,10 +13,11 @@
 //   [CONSUMER]
 //   board_length,board_width,units_per_carton,price_per_carton,tax_percent,sample_index,stagger_style
 //   [ENDSEC]
-//   [INSTALLER]            only when the plan or rules differ from a new design's
+//   [INSTALLER]            only when the plan, rules or saw cut differ from a new design's
 //   key,value              plan (classic|installer), gap_mm, min_piece_mm,
 //                          min_offset_mm, min_rip_mm, direction (x|y|auto),
-//                          spare_percent; only the keys that are set
+//                          spare_percent, saw_cut_mm; only the keys that are
+//                          set (saw_cut_mm when not the default 3.81)
 //   [ENDSEC]
 // A reader that does not know [INSTALLER] never looks past the [CONSUMER]
 // line, so it opens such a file with the classic plan (and drops the section
@@ -25,7 +26,7 @@
 // parse_file_number); the integers are written plain.
 //
 // Opening a design reads the lines first (a failure there changes nothing),
-// names the design, then applies the lines; commands/open_design.h runs the
+// names the design, then applies the lines; commands/file_commands.h runs the
 // whole sequence, including closing the outline.
 #include <string>
 #include <string_view>
@@ -47,6 +48,14 @@ inline constexpr const char* kAutosaveFileName = "autosave.pk1";
 // The whole file text for the design: the lines above, each ended by CR LF.
 std::string design_text(const DesignState& d);
 
+// The design as its file keeps it: the stored segments only, the numbers the
+// file writes to 15 significant digits rounded so, and the style's kerf and
+// derived stagger pair (not written) at a new design's values. Two designs
+// with equal file forms have the same design_text and, for finite numbers,
+// the other way round: comparing file forms tells whether saving would write
+// anything new without writing the text.
+Design file_form(const Design& d);
+
 // Writes design_text to "autosave.pk1" and then to d.file_name, each through
 // a temporary file and rename, so the old file survives a failed write.
 // Throws AppError("Cannot create file <name>"); when the backup fails the
@@ -67,20 +76,24 @@ std::vector<std::string> read_design_lines(const std::string& path);
 // below the first line containing "[OUTLINE]" up to a line that is exactly
 // "[ENDSEC]", the material and stagger_style from the line after the first
 // line containing "[CONSUMER]", the plan and rules from the lines after the
-// first line containing "[INSTALLER]" (unknown keys skipped; the settings are
-// a new design's when there is no such line). Each value is stored as soon as it is read, so
-// after a failure the values before it stay (segments read so far are counted
-// by segment_count). The caller must have emptied the outline first.
+// first line containing "[INSTALLER]" (keys matched without regard to case
+// and to blanks around them, unknown keys skipped; the settings are a new
+// design's when there is no such line). Returns the warnings, one line each
+// ("Warning: line <n> of the design file: ..."): a key skipped that looks
+// like a slip for a known one, a second "[INSTALLER]" section (skipped).
+// Each value is stored as soon as it is read, so after a failure the values
+// before it stay (segments read so far are counted by segment_count). The caller must have emptied the outline first.
 // Errors (AppError):
 //   "List index out of bounds (2)"                  fewer than 3 lines
 //   "List index out of bounds (<k+1>)"              "[CONSUMER]" on the last line
 //   "'<text>' is not a valid floating point value"  a decimal field missing or bad
 //   "'<text>' is not a valid integer value"         an integer field missing or bad
 //   "'<text>' in line <n> ... is not a valid installer rule value"
+//   (texts quoted with their control bytes escaped, shown_text)
 //   a line naming the limit, for a field over 254 characters, a coordinate
 //   beyond kMaxCoordinate, or an outline of more than kMaxOutlineSegments walls
 //   once closed (the design is then left with no outline).
-void apply_design_lines(DesignState& d, const std::vector<std::string>& lines);
+std::vector<std::string> apply_design_lines(DesignState& d, const std::vector<std::string>& lines);
 
 // Field k (from 0) of a line: the runs of characters between commas. Fewer
 // than k + 1 fields give "". A trailing comma adds no field ("a," has no field 1).

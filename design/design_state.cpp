@@ -1,6 +1,15 @@
 #include "design/design_state.h"
 
+#include <algorithm>
+
 namespace plk {
+
+Design design_value(const Design& d) {
+    Design v = d;
+    const auto stored = static_cast<std::ptrdiff_t>(std::clamp(d.segment_count, 0, kSegmentStorage));
+    std::fill(v.segments.begin() + stored, v.segments.end(), OutlineSegment{});
+    return v;
+}
 
 void reset_design(DesignState& d) {
     d.segment_count = 0;
@@ -11,7 +20,6 @@ void reset_design(DesignState& d) {
     d.outline_centre = {kNone, kNone};
     d.material = MaterialSpec{};
     d.style = LayoutStyle{};
-    d.leftover_count = 0;
     d.grid_ready = 0;
     d.installer = InstallerSettings{};
 }

@@ -18,11 +18,17 @@ const std::optional<double>& InstallerSettings::length(RuleLength which) const {
     return const_cast<InstallerSettings*>(this)->length(which);
 }
 
-bool InstallerSettings::is_default() const { return plan == kClassicPlan && !rules_set(); }
+bool InstallerSettings::is_default() const {
+    return plan == kClassicPlan && !rules_set() && saw_cut_mm == kDefaultSawCutMm;
+}
 
 bool InstallerSettings::rules_set() const {
     return gap_mm || min_piece_mm || min_offset_mm || min_rip_mm || direction != kRowsAlongX || spare_percent != 0;
 }
+
+double whole_micrometres(double mm) { return std::round(mm * 1000) / 1000; }
+
+double saw_cut_feet(double mm) { return mm * 10 / 3048; }
 
 double rule_default_mm(RuleLength which, int unit_system) {
     const bool metric = unit_system == 2;
@@ -62,6 +68,11 @@ std::string rule_length_text(double mm, int unit_system) {
     char buf[64];
     if (!std::isfinite(mm)) return "?";
     if (unit_system == 2) {
+        // Tenths of a huge value would overflow to "inf"; no rule is that long.
+        if (std::fabs(mm) >= 1e12) {
+            std::snprintf(buf, sizeof buf, "%.4g mm", mm);
+            return buf;
+        }
         const double r = std::round(mm * 10) / 10;
         if (r == std::floor(r)) std::snprintf(buf, sizeof buf, "%.0f mm", r);
         else std::snprintf(buf, sizeof buf, "%.1f mm", r);

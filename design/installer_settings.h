@@ -13,6 +13,14 @@ enum RowChoice : std::int32_t { kRowsAlongX = 0, kRowsAlongY = 1, kRowsAuto = 2 
 // The four rule lengths.
 enum class RuleLength { Gap, MinPiece, MinOffset, MinRip };
 
+// The width of one saw cut both plans allow when the Kerf box is ticked,
+// unless the design sets another: 0.15" (3.81 mm).
+inline constexpr double kDefaultSawCutMm = 3.81;
+
+// The longest rule length or saw cut a design keeps (10 km): beyond it a
+// length is no floor rule, and the design file and the command line refuse it.
+inline constexpr double kMaxRuleLength = 1e7;
+
 // A rule length that is not set takes the usual carton figure for the
 // design's unit system (rule_default_mm). Lengths are millimetres.
 struct InstallerSettings {
@@ -23,6 +31,9 @@ struct InstallerSettings {
     std::optional<double> min_rip_mm;
     std::int32_t direction = kRowsAlongX;
     double spare_percent = 0;
+    // Used by both plans, the classic walk included, when the Kerf box is
+    // ticked; not a rule the classic plan is checked against.
+    double saw_cut_mm = kDefaultSawCutMm;
 
     std::optional<double>& length(RuleLength which);
     const std::optional<double>& length(RuleLength which) const;
@@ -33,6 +44,16 @@ struct InstallerSettings {
     bool rules_set() const;
     friend bool operator==(const InstallerSettings&, const InstallerSettings&) = default;
 };
+
+// A typed saw cut held to whole micrometres: a length in inches lands beside
+// the decimal it stands for (0.15" gives 3.8099999999999996 mm), and the
+// design keeps 3.81 as typed in millimetres.
+double whole_micrometres(double mm);
+
+// A saw cut in feet, through the whole tenths of a millimetre in a foot
+// (3048), so that the default 3.81 mm is exactly the 0.0125 ft the classic
+// walk has always allowed.
+double saw_cut_feet(double mm);
 
 // The usual carton figure: metric 10 / 300 / 300 / 50 mm, English 3/8", 12",
 // 12", 2" (unit_system 2 is metric, anything else English).

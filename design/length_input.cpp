@@ -142,7 +142,7 @@ const char* const kUnits = "mm, cm, m, in or ft";
 }  // namespace
 
 double parse_length(const std::string& text, BareLength bare) {
-    const std::string shown = "\"" + text + "\"";
+    const std::string shown = "\"" + shown_text(text) + "\"";
     Scanner sc(text);
     if (sc.done()) throw AppError("Enter a length");
     if (sc.peek() == '-') throw AppError("A length cannot be negative: " + shown);

@@ -6,6 +6,8 @@
 
 namespace plk {
 
+inline constexpr double kMmPerFoot = 304.8;
+
 // pixels / grid_pixels * feet_per_grid.
 double pixels_to_feet(const DesignState& d, double pixels);
 // The length in the design's unit system (2 = metric, anything else English).

@@ -4,6 +4,7 @@
 // generator paints it, the Material dialog shows it and the texture fill
 // copies the chosen sample from it.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/color.h"
 
@@ -21,6 +22,12 @@ constexpr int kSampleSheetHeight = kSampleRows * kSampleCellHeight;    // 405
 // a cell (78 x 46), so a tile of that height shows the next cell's top row
 // at its bottom, as the shipped pictures always have.
 constexpr int kSampleCopyHeight = kSampleCellHeight + 1;
+
+// The largest sample sheet or board tile picture taken (each side, and in
+// all): far beyond the 312 x 405 sheet and the 78 x 46 tile, small enough
+// that a picture claiming more is refused before it is decoded.
+constexpr int kMaxSamplePictureSide = 4096;
+constexpr std::int64_t kMaxSamplePicturePixels = 4'000'000;
 
 // Top-left corner of the cell of a 1-based sample number. Numbers outside
 // 1..36 are taken as the nearest of 1 or 36.

@@ -12,8 +12,6 @@
 namespace plk {
 namespace {
 
-constexpr double kMmPerFoot = 304.8;
-
 // The angle held to 0 <= a < 360.
 double normal_angle(double a) {
     double r = std::fmod(a, 360.0);
@@ -142,6 +140,38 @@ WallPair find_self_crossing(const std::vector<CanvasPoint>& p) {
         }
     }
     return {};
+}
+
+WallPair find_outline_crossing(const DesignState& d) {
+    const int n = stored_segments(d);
+    std::vector<CanvasPoint> p;
+    std::vector<int> wall;  // the segment each kept corner starts
+    for (int i = 0; i < n; ++i) {
+        const OutlineSegment& s = d.segments[static_cast<std::size_t>(i)];
+        const CanvasPoint q{s.x1, s.y1};
+        if (!p.empty() && p.back() == q) {
+            wall.back() = i;  // the wall that leaves the corner is the later one
+            continue;
+        }
+        p.push_back(q);
+        wall.push_back(i);
+    }
+    while (p.size() > 1 && p.back() == p.front()) {
+        p.pop_back();
+        wall.pop_back();
+    }
+    if (p.size() < 3) return {};
+    p.push_back(p.front());
+    const WallPair x = find_self_crossing(p);
+    if (x.first < 0) return {};
+    return {wall[static_cast<std::size_t>(x.first)], wall[static_cast<std::size_t>(x.second)]};
+}
+
+void check_outline_not_crossing(const DesignState& d) {
+    const WallPair x = find_outline_crossing(d);
+    if (x.first >= 0)
+        throw AppError("The outline crosses itself at wall " + wall_number(x.first) + " and wall " +
+                       wall_number(x.second));
 }
 
 void apply_walls(DesignState& d, const WallChain& c) {

@@ -76,6 +76,16 @@ struct WallPair {
 };
 WallPair find_self_crossing(const std::vector<CanvasPoint>& closed_points);
 
+// The same check on a design's closed outline as the layout takes it: the
+// corners are the starts of the stored segments, wall i runs from corner i to
+// the next (the last back to the first). A wall of no length (a corner given
+// twice) is passed over. Walls are numbered from 0, as the segments are.
+WallPair find_outline_crossing(const DesignState& d);
+// Throws AppError("The outline crosses itself at wall <i> and wall <j>")
+// (numbered from 1, as the wall table shows them) when find_outline_crossing
+// finds a pair.
+void check_outline_not_crossing(const DesignState& d);
+
 // Checks the chain and makes it the design's outline, closed, as a finished
 // outline (edit_mode 2) with its centre. Refused with AppError, leaving the
 // design as it was, when: fewer than 3 or more than kMaxOutlineSegments

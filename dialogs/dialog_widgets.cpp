@@ -11,6 +11,7 @@
 #include <cmath>
 #include <exception>
 
+#include "design/sample_sheet.h"
 #include "dialogs/error_sink.h"
 #include "platform/bmp.h"
 #include "platform/error.h"
@@ -260,7 +261,7 @@ QImage sample_sheet_picture(const std::string& path, int width, int height, int 
     QImage img(width, height, QImage::Format_RGB32);
     img.fill(Qt::white);
     try {
-        const Bitmap sheet = read_bmp(path);
+        const Bitmap sheet = read_bmp(path, BmpLimit{kMaxSamplePictureSide, kMaxSamplePicturePixels});
         const int w = std::min(width, sheet.width());
         const int h = std::min(height, sheet.height());
         for (int y = 0; y < h; ++y) {

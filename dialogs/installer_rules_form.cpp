@@ -21,6 +21,30 @@ const plk::RuleLength kLengths[4] = {plk::RuleLength::Gap, plk::RuleLength::MinP
 const char* const kLengthNames[4] = {"gap_edit", "min_piece_edit", "min_offset_edit", "min_rip_edit"};
 const char* const kLengthCaptions[4] = {"Expansion gap at the walls:", "Shortest piece:",
                                         "Least end-joint offset between rows:", "Narrowest first and last row:"};
+const char* const kSawCutCaption = "Saw cut (with Kerf ticked):";
+
+// A length typed in the field with `caption`: refused, with the caption
+// named, when it is not a length or longer than a design keeps.
+double read_length(const QLineEdit* edit, const char* caption, plk::BareLength bare) {
+    QString name = QString::fromLatin1(caption);
+    name.chop(1);
+    try {
+        const double mm = plk::parse_length(edit->text().trimmed().toStdString(), bare);
+        if (mm > plk::kMaxRuleLength) throw plk::AppError("A length cannot be over 10 km");
+        return mm;
+    } catch (const plk::AppError& e) {
+        throw plk::AppError(name.toStdString() + ": " + e.what());
+    }
+}
+
+QLineEdit* length_edit(QWidget* parent, const char* name, const QString& text, bool metric) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setText(text);
+    e->setToolTip(metric ? QStringLiteral("A length; a plain number is millimetres")
+                         : QStringLiteral("A length; a plain number is inches"));
+    return e;
+}
 
 }  // namespace
 
@@ -39,15 +63,10 @@ TinstallerRulesForm::TinstallerRulesForm(plk::DesignState& design, QWidget* owne
     plan_box->setCurrentIndex(s.plan == plk::kInstallerPlan ? 1 : 0);
     form->addRow(QStringLiteral("Plan:"), plan_box);
     for (int i = 0; i < 4; ++i) {
-        QLineEdit* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(kLengthNames[i]));
         shown_[i] = QString::fromStdString(plk::rule_length_text(plk::rule_mm(s, kLengths[i], design.unit_system),
                                                                  design.unit_system));
-        e->setText(shown_[i]);
-        e->setToolTip(metric ? QStringLiteral("A length; a plain number is millimetres")
-                             : QStringLiteral("A length; a plain number is inches"));
-        length_edits[i] = e;
-        form->addRow(QString::fromLatin1(kLengthCaptions[i]), e);
+        length_edits[i] = length_edit(this, kLengthNames[i], shown_[i], metric);
+        form->addRow(QString::fromLatin1(kLengthCaptions[i]), length_edits[i]);
     }
     direction_box = new QComboBox(this);
     direction_box->setObjectName(QStringLiteral("direction_box"));
@@ -59,6 +78,9 @@ TinstallerRulesForm::TinstallerRulesForm(plk::DesignState& design, QWidget* owne
     spare_edit->setObjectName(QStringLiteral("spare_edit"));
     spare_edit->setText(QString::fromStdString(plk::format_file_number(s.spare_percent)));
     form->addRow(QStringLiteral("Spare boards (%):"), spare_edit);
+    saw_cut_shown_ = QString::fromStdString(plk::rule_length_text(s.saw_cut_mm, design.unit_system));
+    saw_cut_edit = length_edit(this, "saw_cut_edit", saw_cut_shown_, metric);
+    form->addRow(QString::fromLatin1(kSawCutCaption), saw_cut_edit);
 
     error_label = plk::make_message_label(this, "error_label");
 
@@ -86,15 +108,9 @@ void TinstallerRulesForm::OkClick() {
         design_.unit_system == plk::kMetric ? plk::BareLength::Millimetre : plk::BareLength::Inch;
     try {
         for (int i = 0; i < 4; ++i) {
-            const QString text = length_edits[i]->text().trimmed();
-            if (text == shown_[i]) continue;  // untouched: a default stays the unit system's default
-            try {
-                s.length(kLengths[i]) = plk::parse_length(text.toStdString(), bare);
-            } catch (const plk::AppError& e) {
-                QString caption = QString::fromLatin1(kLengthCaptions[i]);
-                caption.chop(1);
-                throw plk::AppError(caption.toStdString() + ": " + e.what());
-            }
+            // Untouched: a default stays the unit system's default.
+            if (length_edits[i]->text().trimmed() == shown_[i]) continue;
+            s.length(kLengths[i]) = read_length(length_edits[i], kLengthCaptions[i], bare);
         }
         std::string spare = spare_edit->text().trimmed().toStdString();
         if (!spare.empty() && spare.back() == '%') spare.pop_back();
@@ -105,6 +121,9 @@ void TinstallerRulesForm::OkClick() {
         }
         if (!(v >= 0 && v <= 100)) throw plk::AppError("Spare boards must be between 0 and 100 percent");
         s.spare_percent = v;
+        // Untouched: the width as stored, not the rounded text ("3.8 mm" for 3.81).
+        if (saw_cut_edit->text().trimmed() != saw_cut_shown_)
+            s.saw_cut_mm = plk::whole_micrometres(read_length(saw_cut_edit, kSawCutCaption, bare));
     } catch (const plk::AppError& e) {
         error_label->setText(QString::fromStdString(e.what()));
         return;

@@ -1,7 +1,8 @@
 #pragma once
 // Edit > Installer Rules...: the plan the layout commands make (classic or
-// installer) and the laying rules, lengths shown and typed in the design's
-// unit system. OK stores what was typed; Cancel leaves the design alone.
+// installer), the laying rules and the saw cut both plans allow, lengths
+// shown and typed in the design's unit system. OK stores what was typed;
+// Cancel leaves the design alone.
 #include <QDialog>
 
 #include "design/design_state.h"
@@ -24,6 +25,7 @@ public:
     QLineEdit* length_edits[4] = {};     // gap, min piece, min offset, min rip
     QComboBox* direction_box = nullptr;  // x, y, auto
     QLineEdit* spare_edit = nullptr;     // percent
+    QLineEdit* saw_cut_edit = nullptr;   // the width of one saw cut, used when Kerf is ticked
     QLabel* error_label = nullptr;
     QPushButton* ok_button = nullptr;
     QPushButton* cancel_button = nullptr;
@@ -31,4 +33,5 @@ public:
 private:
     plk::DesignState& design_;
     QString shown_[4];  // the lengths as first shown: unchanged text keeps the stored value
+    QString saw_cut_shown_;
 };

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "design/installer_settings.h"
 #include "design/length_text.h"
 #include "design/stagger.h"
 #include "helperlib/common.h"
+#include "layout/plan_inputs.h"
 
 namespace plk {
 
@@ -148,11 +150,10 @@ int LeftoverTable::take(double needed, std::int32_t direction) {
     return index;
 }
 
-BoardWalk::BoardWalk(DesignState& d, Dc& dc, const WalkInput& in)
+BoardWalk::BoardWalk(const DesignState& d, Dc& dc, const WalkInput& in)
     : d_(d), dc_(dc), in_(in), mask_(in.points, in.n) {
-    kerf_allowance_ = d.style.kerf ? 0.0125 : 0.0;
+    kerf_allowance_ = saw_cut_feet(saw_cut_mm(d));
     leftovers_.clear();
-    d_.leftover_count = 0;
 }
 
 bool BoardWalk::inside5(int x, int y) const {
@@ -163,7 +164,6 @@ int BoardWalk::takeleftover(double needed, std::int32_t direction) { return left
 
 int BoardWalk::add_leftover(double length, std::int32_t direction) {
     const int k = leftovers_.add(length, direction);
-    d_.leftover_count = leftovers_.count();
     return k;
 }
 

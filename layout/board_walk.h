@@ -11,15 +11,12 @@
 
 #include "design/design_state.h"
 #include "design/offcut_tag.h"
+#include "layout/drawing_frame.h"
 #include "platform/color.h"
 #include "platform/dc.h"
 
 namespace plk {
 
-// Label colour of the layout drawing (and its footer).
-constexpr Color kLabelColor = rgb(255, 10, 10);
-// Font of the board labels.
-inline const Font kLabelFont{"Arial", 13, 400, false};
 // Result codes of cutpiece.
 constexpr int kCutNoBoard = 0;
 constexpr int kCutBoard = 1;
@@ -135,7 +132,7 @@ struct WalkInput : DrawingGeometry {
 
 class BoardWalk {
 public:
-    BoardWalk(DesignState& d, Dc& dc, const WalkInput& in);
+    BoardWalk(const DesignState& d, Dc& dc, const WalkInput& in);
 
     // Use the plain crossing rule instead of the look-up table (tests).
     void use_plain_rule(bool plain) { plain_ = plain; }
@@ -176,7 +173,7 @@ private:
     int add_leftover(double length, std::int32_t direction);
     void advance_progress(int n);
 
-    DesignState& d_;
+    const DesignState& d_;
     Dc& dc_;
     WalkInput in_;
     InsideMask mask_;

@@ -7,29 +7,21 @@
 #include "design/length_text.h"
 #include "design/offcut_tag.h"
 #include "design/outline.h"
+#include "layout/drawing_frame.h"
 #include "plan/plan_rules.h"
 
 namespace plk {
-
-namespace {
-
-constexpr double kMmPerFoot = 304.8;
-constexpr int kTopMargin = 80;  // where the layout run draws the outline's top
-
-}  // namespace
 
 std::vector<plan::Piece> classic_pieces(const DesignState& d, const DrawingGeometry& g,
                                         const std::vector<WalkPiece>& log) {
     std::vector<plan::Piece> out;
     if (!(g.scale > 0) || g.row_px <= 0) return out;
+    const DrawingFrame f = drawing_frame(d);
     const OutlineBox b = outline_box(d);
-    // The layout run draws the outline from its box truncated to whole pixels.
-    const double off_x = pixels_to_feet(d, b.min_x - trunc_px(b.min_x));
-    const double off_y = pixels_to_feet(d, b.min_y - trunc_px(b.min_y));
     const double width = pixels_to_feet(d, b.max_x - b.min_x) * kMmPerFoot;
     const double height = pixels_to_feet(d, b.max_y - b.min_y) * kMmPerFoot;
-    auto mm_x = [&](int px) { return std::clamp(((px - g.left_margin) / g.scale - off_x) * kMmPerFoot, 0.0, width); };
-    auto mm_y = [&](int px) { return std::clamp(((px - kTopMargin) / g.scale - off_y) * kMmPerFoot, 0.0, height); };
+    auto mm_x = [&](int px) { return std::clamp(f.mm_x(px), 0.0, width); };
+    auto mm_y = [&](int px) { return std::clamp(f.mm_y(px), 0.0, height); };
 
     std::map<int, std::size_t> maker;  // leftover -> the piece whose cut left it
     std::map<int, bool> used;

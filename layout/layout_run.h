@@ -1,34 +1,17 @@
 #pragma once
-// The layout run: the outline scaled in pure red onto a drawing of its own,
+// The classic run: the outline scaled in pure red onto a drawing of its own,
 // the board walk over it, the footer, the optional picture of that drawing,
-// and the five summary lines (area, boards and cartons, subtotal, tax, total).
-#include <functional>
+// and the estimate's five summary lines.
 #include <string>
 #include <vector>
 
 #include "design/design_state.h"
 #include "layout/board_walk.h"
-#include "platform/error.h"
+#include "layout/drawing_frame.h"
+#include "layout/layout_check.h"
+#include "layout/run_hooks.h"
 
 namespace plk {
-
-// Hooks into the window; every one is optional (the headless command and the
-// tests leave most of them empty).
-struct LayoutRunHooks {
-    std::function<void(const std::string&)> memo_add;  // Memo1: one summary line
-    std::function<void(bool)> show_memo;
-    std::function<void(int)> set_progress;  // progress1 position, 0..100
-    std::function<void(bool)> show_progress;
-    std::function<void()> pump_messages;
-    std::function<void(bool)> set_wait_cursor;
-
-    // Every board label drawn by the walk is appended here when set.
-    std::vector<LabelRecord>* label_log = nullptr;
-    // Every piece laid by the walk is appended here when set (the classic cut list).
-    std::vector<WalkPiece>* piece_log = nullptr;
-    // Use the plain crossing rule instead of the look-up table (tests).
-    bool plain_rule = false;
-};
 
 // What one run worked out, with the drawing's geometry.
 struct LayoutSummary : DrawingGeometry {
@@ -45,40 +28,6 @@ struct LayoutSummary : DrawingGeometry {
     Bitmap drawing;              // the numbered drawing, when the run made its own
 };
 
-// The picture of the drawing could not be written. The run was finished
-// first: the summary lines are out and the design is as after any run.
-class PictureWriteError : public AppError {
-public:
-    using AppError::AppError;
-};
-
-// The smallest drawing the layout is made on: room for the 2400-pixel
-// drawing area and the footer below an outline of the greatest height.
-constexpr int kMinDrawingWidth = 2400;
-constexpr int kMinDrawingHeight = 1700;
-// Size of the drawing for this design: the minimum, or the design canvas
-// (layout_bitmap) where that is larger.
-int drawing_width(const DesignState& d);
-int drawing_height(const DesignState& d);
-
-// Area enclosed by the points (feet), square feet: |sum(x[i]y[i+1] - y[i]x[i+1])| / 2.
-double polyarea(int count, const double* xs, const double* ys);
-
-// Canvas pixels per foot for an outline of the given size: 2050 / width when
-// wider than high, else 1400 / height; then lowered in steps of 50 pixels of
-// height until the outline's height fits.
-double layout_scale(double width_ft, double height_ft);
-
-// Whole cartons for n boards: ceil(n / per_carton).
-int carton_count(int boards, int per_carton);
-
-// Throws AppError with a message naming the value when the design cannot be
-// laid out: board size or boards per carton not above 0, an outline without
-// width, height or enclosed area, too many walls, values that would overflow
-// the drawing, boards under 2 pixels on the drawing, or prices that overflow
-// ("Floating point overflow"). Changes nothing.
-void check_layout_design(const DesignState& d);
-
 // The layout run on a drawing of its own (drawing_width x drawing_height),
 // returned in the summary; writes it as a GIF to export_path unless that is
 // empty. Does nothing when segment_count < 1. Refuses (AppError, nothing
@@ -89,5 +38,19 @@ LayoutSummary drawlayout(DesignState& d, const LayoutRunHooks& hooks = {}, const
 // The same run drawn into `drawing`, which is first made the drawing's size
 // (cleared white); summary.drawing stays empty.
 LayoutSummary drawlayout(DesignState& d, Bitmap& drawing, const LayoutRunHooks& hooks, const std::string& export_path);
+
+// The walk alone, for its pieces. The walk finds the walls by their pixels
+// and marks each one it has cut at, and a board's edge or label drawn over a
+// wall hides it from a later scan; so it still runs on a bitmap, but one just
+// large enough for the outline, with no footer, no picture and no hooks.
+// The pieces, geometry and count are those of drawlayout; so are the
+// refusals. The design is not changed.
+struct ClassicWalk {
+    bool ran = false;  // false: no outline
+    DrawingGeometry geometry;
+    int boards = 0;
+    std::vector<WalkPiece> pieces;
+};
+ClassicWalk classic_walk(const DesignState& d);
 
 }  // namespace plk

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "design/length_text.h"
 #include "design/outline.h"
+#include "design/sample_sheet.h"
 #include "design/stagger.h"
 #include "helperlib/common.h"
 #include "platform/bmp.h"
@@ -20,7 +22,7 @@ namespace {
 Bitmap load_picture(const std::string& path, const char* what) {
     Bitmap picture;
     try {
-        picture = read_bmp(path);
+        picture = read_bmp(path, BmpLimit{kMaxSamplePictureSide, kMaxSamplePicturePixels});
     } catch (const AppError& e) {
         throw AppError(std::string(e.what()) + " (the " + what + " " + path + " is needed for the board texture)");
     }
@@ -33,6 +35,14 @@ Bitmap load_picture(const std::string& path, const char* what) {
 
 // Largest tile side worth drawing; a bigger board is clipped by the canvas anyway.
 constexpr double kMaxTile = 1e6;
+
+// The tile turned a quarter for rows along y.
+Bitmap turned(const Bitmap& tile) {
+    Bitmap out(tile.height(), tile.width(), 32);
+    for (int y = 0; y < tile.height(); ++y)
+        for (int x = 0; x < tile.width(); ++x) out.set_pixel32(y, x, tile.pixel32(x, y));
+    return out;
+}
 
 int tile_side(double pixels) {
     if (!(pixels >= 1)) return 1;  // a zero-sized tile would never move on
@@ -73,7 +83,6 @@ void fillboards(DesignState& d, const std::string& sheet_path, const std::string
         // Out-of-range coordinates are clamped before they become pixels.
         const Point p{static_cast<int>(std::clamp(s.x1, -kMaxCoordinate, kMaxCoordinate)),
                       static_cast<int>(std::clamp(s.y1, -kMaxCoordinate, kMaxCoordinate))};
-        d.polygon_points[static_cast<std::size_t>(i)] = p;
         vertices.push_back(p);
         max_x = std::max(max_x, p.x);
         min_y = std::min(min_y, p.y);
@@ -114,6 +123,38 @@ void fillboards(DesignState& d, const std::string& sheet_path, const std::string
         }
     } while (y <= max_y);
 
+    dc.set_clip(nullptr);
+}
+
+void fill_plan_boards(DesignState& d, const plan::PlanResult& plan, const std::string& sheet_path,
+                      const std::string& tile_path) {
+    if (d.segment_count < 1) return;
+    const Bitmap board_picture = board_tile(d, sheet_path, tile_path);
+    const Bitmap tile = plan.direction == plan::RowDirection::Y ? turned(board_picture) : board_picture;
+    const double board_length = d.material.board_length * 25.4, board_width = d.material.board_width * 25.4;
+    const OutlineBox b = outline_box(d);
+    // Millimetres to design-canvas pixels.
+    const double px_per_mm = d.grid_pixels / d.feet_per_grid / kMmPerFoot;
+    std::vector<Point> vertices;
+    for (int i = 0; i < stored_segments(d); ++i) {
+        const OutlineSegment& s = d.segments[static_cast<std::size_t>(i)];
+        vertices.push_back({trunc_px(s.x1), trunc_px(s.y1)});
+    }
+    Dc dc(d.layout_bitmap);
+    const Region clip(vertices);
+    dc.set_clip(&clip);
+    const bool along_y = plan.direction == plan::RowDirection::Y;
+    for (const plan::Piece& p : plan.pieces) {
+        const int x0 = trunc_px(b.min_x + p.x0 * px_per_mm), y0 = trunc_px(b.min_y + p.y0 * px_per_mm);
+        const int x1 = trunc_px(b.min_x + p.x1 * px_per_mm), y1 = trunc_px(b.min_y + p.y1 * px_per_mm);
+        if (x1 <= x0 || y1 <= y0) continue;
+        // The part of the board the piece is: its length and width shares of the tile.
+        const double along = std::clamp(p.length / board_length, 0.0, 1.0);
+        const double across = std::clamp(p.width / board_width, 0.0, 1.0);
+        const int sw = std::max(1, static_cast<int>(tile.width() * (along_y ? across : along)));
+        const int sh = std::max(1, static_cast<int>(tile.height() * (along_y ? along : across)));
+        dc.stretch_blt(x0, y0, x1 - x0, y1 - y0, tile, 0, 0, sw, sh);
+    }
     dc.set_clip(nullptr);
 }
 

@@ -197,25 +197,44 @@ void decode_rle(Bitmap& bmp, std::span<const std::uint8_t> s, bool top_down) {
     }
 }
 
-}  // namespace
+// A run-length stream may claim up to this many pixels per byte of data (a
+// run of 255 pixels takes two bytes; the moves and the early end that skip
+// pixels are allowed for generously), beyond the first kRleFreePixels.
+constexpr std::int64_t kRlePixelsPerByte = 1024;
+constexpr std::int64_t kRleFreePixels = 1'000'000;
 
-Bitmap decode_bmp(std::span<const std::uint8_t> d) {
-    const Header h = read_header(d);
+// What the headers say, checked against the file's length: the picture's
+// shape, its colour table and where its pixel data starts.
+struct Shape {
+    Header h;
+    int width = 0;
+    int height = 0;
+    bool top_down = false;
+    bool indexed = false;
+    bool rle = false;
+    std::uint32_t colours = 0;  // colour table entries to read
+    std::size_t data_at = 0;
+};
+
+// `d` holds the file's start (its headers and colour table at least),
+// `file_size` the whole file's length.
+Shape examine(std::span<const std::uint8_t> d, std::uint64_t file_size, const BmpLimit& limit) {
+    Shape s;
+    s.h = read_header(d);
+    const Header& h = s.h;
     // Sizes are bounded first so that nothing below can overflow.
     if (h.width <= 0 || h.width > kMaxBitmapSide) invalid();
     if (h.height == 0 || h.height > kMaxBitmapSide || h.height < -kMaxBitmapSide) invalid();
-    const bool top_down = h.height < 0;
-    const int width = static_cast<int>(h.width);
-    const int height = static_cast<int>(top_down ? -h.height : h.height);
+    s.top_down = h.height < 0;
+    s.width = static_cast<int>(h.width);
+    s.height = static_cast<int>(s.top_down ? -h.height : h.height);
     const int bpp = h.bpp;
 
-    bool indexed = false;
-    bool rle = false;
     switch (bpp) {
     case 1: case 4: case 8:
-        indexed = true;
-        rle = (bpp == 8 && h.compression == kBiRle8) || (bpp == 4 && h.compression == kBiRle4);
-        if (h.compression != kBiRgb && !rle) invalid();
+        s.indexed = true;
+        s.rle = (bpp == 8 && h.compression == kBiRle8) || (bpp == 4 && h.compression == kBiRle4);
+        if (h.compression != kBiRgb && !s.rle) invalid();
         break;
     case 16: case 32:
         if (h.compression != kBiRgb && h.compression != kBiBitfields && h.compression != kBiAlphaBitfields)
@@ -230,27 +249,67 @@ Bitmap decode_bmp(std::span<const std::uint8_t> d) {
 
     // Colour table: biClrUsed entries, or the full 2^bpp when it is 0. More
     // than the pixel format can index are not read.
-    std::vector<Color> palette;
     std::size_t table_end = h.table_at;
-    if (indexed) {
+    if (s.indexed) {
         const std::uint32_t full = 1u << bpp;
-        const std::uint32_t count = h.colours_used == 0 || h.colours_used > full ? full : h.colours_used;
-        const std::size_t entries_end = h.table_at + static_cast<std::size_t>(count) * h.table_entry_size;
-        if (entries_end > d.size()) invalid();
-        palette.reserve(count);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint8_t* e = d.data() + h.table_at + static_cast<std::size_t>(i) * h.table_entry_size;
-            palette.push_back(rgb(e[2], e[1], e[0]));
-        }
-        table_end = entries_end;
+        s.colours = h.colours_used == 0 || h.colours_used > full ? full : h.colours_used;
+        table_end = h.table_at + static_cast<std::size_t>(s.colours) * h.table_entry_size;
+        if (table_end > d.size()) invalid();
     }
 
     // The pixel data starts where the file header says; 0 (left by some
     // writers) means straight after the colour table.
     const std::uint32_t offset = u32_at(d, 10);
-    const std::size_t data_at = offset == 0 ? table_end : offset;
-    if (data_at < kFileHeaderSize + 12 || data_at > d.size()) invalid();
-    if (rle) {
+    s.data_at = offset == 0 ? table_end : offset;
+    if (s.data_at < kFileHeaderSize + 12 || s.data_at > file_size) invalid();
+    const std::uint64_t data_bytes = file_size - s.data_at;
+    const std::int64_t pixels = static_cast<std::int64_t>(s.width) * s.height;
+    if (s.rle) {
+        if (pixels > kRlePixelsPerByte * static_cast<std::int64_t>(data_bytes) + kRleFreePixels) {
+            throw AppError("Bitmap image is not valid: " + std::to_string(data_bytes) +
+                           " bytes of compressed data for a picture of " + std::to_string(s.width) + " x " +
+                           std::to_string(s.height) + " pixels");
+        }
+    } else {
+        const std::uint64_t file_stride = ((static_cast<std::uint64_t>(bpp) * s.width + 31) / 32) * 4;
+        const std::uint64_t last_row_bytes = (static_cast<std::uint64_t>(bpp) * s.width + 7) / 8;
+        // The last row may lack its padding; every row before it must be whole.
+        if (data_bytes < (static_cast<std::uint64_t>(s.height) - 1) * file_stride + last_row_bytes) invalid();
+    }
+    if (s.width > limit.max_side || s.height > limit.max_side || pixels > limit.max_pixels) {
+        throw AppError("Bitmap image of " + std::to_string(s.width) + " x " + std::to_string(s.height) +
+                       " pixels is too large (at most " + std::to_string(limit.max_side) + " pixels a side and " +
+                       std::to_string(limit.max_pixels) + " pixels in all)");
+    }
+    return s;
+}
+
+}  // namespace
+
+BmpSize check_bmp(std::span<const std::uint8_t> head, std::uint64_t file_size, const BmpLimit& limit) {
+    const Shape s = examine(head, std::max<std::uint64_t>(file_size, head.size()), limit);
+    return {s.width, s.height};
+}
+
+Bitmap decode_bmp(std::span<const std::uint8_t> d, const BmpLimit& limit) {
+    const Shape s = examine(d, d.size(), limit);
+    const Header& h = s.h;
+    const int width = s.width;
+    const int height = s.height;
+    const bool top_down = s.top_down;
+    const bool indexed = s.indexed;
+    const int bpp = h.bpp;
+    const std::size_t data_at = s.data_at;
+
+    std::vector<Color> palette;
+    if (indexed) {
+        palette.reserve(s.colours);
+        for (std::uint32_t i = 0; i < s.colours; ++i) {
+            const std::uint8_t* e = d.data() + h.table_at + static_cast<std::size_t>(i) * h.table_entry_size;
+            palette.push_back(rgb(e[2], e[1], e[0]));
+        }
+    }
+    if (s.rle) {
         Bitmap bmp(width, height, bpp);
         bmp.palette() = std::move(palette);
         decode_rle(bmp, d.subspan(data_at), top_down);
@@ -258,10 +317,8 @@ Bitmap decode_bmp(std::span<const std::uint8_t> d) {
     }
     const std::size_t file_stride = ((static_cast<std::size_t>(bpp) * width + 31) / 32) * 4;
     const std::size_t last_row_bytes = (static_cast<std::size_t>(bpp) * width + 7) / 8;
-    // The last row may lack its padding; every row before it must be whole.
-    const std::size_t needed = (static_cast<std::size_t>(height) - 1) * file_stride + last_row_bytes;
-    if (d.size() - data_at < needed) invalid();
-    // From here on a row read may stop short only at the last row's padding.
+    // examine() has made sure every row is there; a row read may stop short
+    // only at the last row's padding.
     auto row_bytes = [&](int src_row) {
         return static_cast<std::size_t>(src_row) == static_cast<std::size_t>(height) - 1 ? last_row_bytes
                                                                                           : file_stride;
@@ -335,8 +392,15 @@ Bitmap decode_bmp(std::span<const std::uint8_t> d) {
     return bmp;
 }
 
-Bitmap read_bmp(const std::string& path) {
-    return decode_bmp(read_file_bytes(path));
+Bitmap read_bmp(const std::string& path, const BmpLimit& limit) { return decode_bmp(read_file_bytes(path), limit); }
+
+BmpSize read_bmp_size(const std::string& path, const BmpLimit& limit) {
+    // The headers and the largest colour table fit in the first few
+    // kilobytes; the length of the rest is all that is needed of it.
+    constexpr std::size_t kHeadBytes = 4096;
+    std::uint64_t file_size = 0;
+    const std::vector<std::uint8_t> head = read_file_head(path, kHeadBytes, file_size);
+    return check_bmp(head, file_size, limit);
 }
 
 std::vector<std::uint8_t> encode_bmp(const Bitmap& bitmap) {

@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -100,43 +103,24 @@ bool write_in_place(const std::string& target, const std::uint8_t* data, std::si
     return ok;
 }
 
-void write_atomic(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    const std::string target = resolved_target(path);
-    // An existing file keeps its permissions; a new one gets 0644 less the umask.
-    mode_t mode = 0644;
-    bool keep_mode = false;
+// Whether an existing regular file can be opened for writing; it is left as it is.
+bool writable_in_place(const std::string& target) {
+    Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        // Renaming over a directory would fail anyway; say so before writing.
-        if (S_ISDIR(st.st_mode)) throw AppError("Cannot create file " + path);
-        mode = st.st_mode & 07777;
-        keep_mode = true;
-    }
-    std::string temp;
-    Fd fd(create_temp_beside(target, mode, temp));
-    if (!fd.ok()) {
-        const int err = errno;
-        // The folder refuses new files (not writable, or a read-only mount),
-        // yet a writable file already there should still be updatable, as the
-        // user expects: rewrite it in place. That gives up what the rename
-        // protects against, a failure part-way leaving the file cut short, but
-        // there is no other way to update it.
-        if (keep_mode && S_ISREG(st.st_mode) && (err == EACCES || err == EPERM || err == EROFS) &&
-            write_in_place(target, data, size))
-            return;
-        throw AppError("Cannot create file " + path);
-    }
-    bool ok = write_all(fd.get(), data, size);
-    if (ok && keep_mode) ok = ::fchmod(fd.get(), mode) == 0;
-    // Flushed before the rename so a crash cannot leave an empty file in place
-    // of the old one.
-    if (ok) ok = ::fsync(fd.get()) == 0;
-    if (!fd.close()) ok = false;
-    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        throw AppError("Cannot create file " + path);
-    }
+    return fd.ok() && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+AppError cannot_create(const std::string& path) { return AppError("Cannot create file " + path); }
+
+// Why an existing target cannot be replaced by a new file, or nothing: a
+// folder cannot be written as a file (renaming over it would fail anyway),
+// and a device, named pipe or socket would be replaced by a plain file.
+// Symbolic links are followed; an absent target is fine.
+std::optional<AppError> unwritable_target(const std::string& target, const std::string& path) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::nullopt;
+    if (S_ISDIR(st.st_mode)) return cannot_create(path);
+    return AppError(path + " is not a regular file");
 }
 
 }  // namespace
@@ -157,18 +141,23 @@ bool copy_file_over(const std::string& src, const std::string& dst) {
     }
 }
 
-std::vector<std::uint8_t> read_file_bytes(const std::string& path) {
+namespace {
+
+// Reads at most max_bytes of a regular file; file_size gets its length.
+std::vector<std::uint8_t> read_regular_file(const std::string& path, std::size_t max_bytes,
+                                            std::uint64_t& file_size) {
     // Non-blocking open: a named pipe would otherwise wait here for a writer.
     Fd fd(path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     // Only regular files: a directory cannot be read, a device may never end.
     if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         throw AppError("Cannot open file " + path);
+    file_size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     std::vector<std::uint8_t> bytes;
-    if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(file_size, max_bytes)));
     std::uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    while (bytes.size() < max_bytes) {
+        const ssize_t n = ::read(fd.get(), buffer, std::min(sizeof buffer, max_bytes - bytes.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
             throw AppError("Cannot open file " + path);
@@ -176,17 +165,108 @@ std::vector<std::uint8_t> read_file_bytes(const std::string& path) {
         if (n == 0) break;
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
+    // A file that grew while it was read: what was read is its length now.
+    file_size = std::max<std::uint64_t>(file_size, bytes.size());
     return bytes;
 }
 
+}  // namespace
+
+std::vector<std::uint8_t> read_file_bytes(const std::string& path) {
+    std::uint64_t size = 0;
+    return read_regular_file(path, std::numeric_limits<std::size_t>::max(), size);
+}
+
+std::vector<std::uint8_t> read_file_head(const std::string& path, std::size_t max_bytes, std::uint64_t& file_size) {
+    return read_regular_file(path, max_bytes, file_size);
+}
+
+void check_output_file(const std::string& path) {
+    if (path.empty()) return;
+    if (std::optional<AppError> e = unwritable_target(resolved_target(path), path)) throw *e;
+}
+
 void write_file_atomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    if (path.empty()) throw AppError("Cannot create file " + path);
-    write_atomic(path, bytes.data(), bytes.size());
+    OutputBatch batch;
+    batch.stage(path, bytes);
+    batch.commit();
 }
 
 void write_file_atomic(const std::string& path, const std::string& text) {
-    if (path.empty()) throw AppError("Cannot create file " + path);
-    write_atomic(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    OutputBatch batch;
+    batch.stage(path, text);
+    batch.commit();
+}
+
+OutputBatch::~OutputBatch() { discard(); }
+
+void OutputBatch::discard() {
+    for (const Staged& s : staged_)
+        if (!s.temp.empty()) ::unlink(s.temp.c_str());
+    staged_.clear();
+}
+
+void OutputBatch::stage(const std::string& path, const std::string& text) {
+    stage(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void OutputBatch::stage(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (path.empty()) throw cannot_create(path);
+    Staged s{path, resolved_target(path), {}, {}};
+    // An existing file keeps its permissions; a new one gets 0644 less the umask.
+    mode_t mode = 0644;
+    bool exists = false;
+    struct stat st {};
+    if (std::optional<AppError> e = unwritable_target(s.target, path)) throw *e;
+    if (::stat(s.target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+        exists = true;
+    }
+    Fd fd(create_temp_beside(s.target, mode, s.temp));
+    if (!fd.ok()) {
+        const int err = errno;
+        s.temp.clear();
+        // The folder refuses new files (not writable, or a read-only mount),
+        // yet a writable file already there should still be updatable, as the
+        // user expects: it is rewritten in place at commit. That gives up what
+        // the rename protects against, a failure part-way leaving the file cut
+        // short, but there is no other way to update it.
+        if (exists && (err == EACCES || err == EPERM || err == EROFS) && writable_in_place(s.target)) {
+            s.in_place.assign(bytes.begin(), bytes.end());
+            staged_.push_back(std::move(s));
+            return;
+        }
+        throw cannot_create(path);
+    }
+    bool ok = write_all(fd.get(), bytes.data(), bytes.size());
+    if (ok && exists) ok = ::fchmod(fd.get(), mode) == 0;
+    // Flushed before the rename so a crash cannot leave an empty file in place
+    // of the old one.
+    if (ok) ok = ::fsync(fd.get()) == 0;
+    if (!fd.close()) ok = false;
+    if (!ok) {
+        ::unlink(s.temp.c_str());
+        throw cannot_create(path);
+    }
+    staged_.push_back(std::move(s));
+}
+
+void OutputBatch::commit() {
+    // A target that has become a device or a pipe since it was staged is
+    // still refused before anything is replaced.
+    for (const Staged& s : staged_)
+        if (std::optional<AppError> e = unwritable_target(s.target, s.path)) throw *e;
+    // Files rewritten in place first: they can still fail for want of room,
+    // and no other target has been touched yet.
+    for (const Staged& s : staged_)
+        if (s.temp.empty() && !write_in_place(s.target, s.in_place.data(), s.in_place.size()))
+            throw cannot_create(s.path);
+    for (Staged& s : staged_) {
+        if (s.temp.empty()) continue;
+        if (::rename(s.temp.c_str(), s.target.c_str()) != 0) throw cannot_create(s.path);
+        s.temp.clear();
+    }
+    staged_.clear();
 }
 
 std::string program_directory() {

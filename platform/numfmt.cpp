@@ -307,7 +307,7 @@ bool parse_decimal(const std::string& text, char sep, double* out) {
 }
 
 AppError float_error(const std::string& text) {
-    return AppError("'" + text + "' is not a valid floating point value");
+    return AppError("'" + shown_text(text) + "' is not a valid floating point value");
 }
 
 // Inserts the monetary thousands separator into a run of integer digits.
@@ -449,7 +449,7 @@ int parse_int(const std::string& text) {
     }
     if (negative) v = -v;
     if (!any || v > INT_MAX || v < INT_MIN) {
-        throw AppError("'" + text + "' is not a valid integer value");
+        throw AppError("'" + shown_text(text) + "' is not a valid integer value");
     }
     return static_cast<int>(v);
 }

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QStatusBar>
+#include <QUndoStack>
 
 #include "app/recent_files.h"
 #include "tests/app/window_fixture.h"
@@ -13,7 +14,7 @@
 namespace plk {
 namespace {
 
-using Answer = Tlevmain::UnsavedAnswer;
+using Answer = UnsavedAnswer;
 
 class DocumentSafety : public WindowTest {
 protected:
@@ -24,14 +25,14 @@ protected:
 
     QString path_of(const std::string& name) const { return QString::fromStdString(file(name).string()); }
 
-    // Starts the window and opens `name` (written from kRectangleDesign).
-    Tlevmain& start_with_design(const std::string& name = "room.pk1") {
-        write_file(name, kRectangleDesign);
+    // Starts the window and opens `name` (written from `text`).
+    Tlevmain& start_with_design(const std::string& name = "room.pk1", const std::string& text = kRectangleDesign) {
+        write_file(name, text);
         Tlevmain& m = start();
         next_open = path_of(name);
         m.idm_open->trigger();
         settle();
-        EXPECT_FALSE(m.is_modified()) << "an opened design is unchanged";
+        EXPECT_FALSE(m.document.is_modified()) << "an opened design is unchanged";
         return m;
     }
 
@@ -79,7 +80,7 @@ TEST_F(DocumentSafety, KeysRunTheirCommands) {
     QTest::keyClick(&m, Qt::Key_L, Qt::ControlModifier);
     settle();
     EXPECT_TRUE(m.idm_pricecalc->isEnabled()) << "Ctrl+L laid the design out";
-    EXPECT_FALSE(m.is_modified()) << "a layout run is no change";
+    EXPECT_FALSE(m.document.is_modified()) << "a layout run is no change";
     QTest::keyClick(&m, Qt::Key_F1);
     settle();
     EXPECT_EQ(opened.size(), 1u) << "F1 opened the help page";
@@ -107,7 +108,7 @@ TEST_F(DocumentSafety, ChangesMakeNewAsk) {
         Tlevmain& m = start_with_design();
         c.change(m);
         m.show_modified();
-        EXPECT_TRUE(m.is_modified());
+        EXPECT_TRUE(m.document.is_modified());
         EXPECT_TRUE(m.isWindowModified());
         EXPECT_EQ(m.windowHandle()->title(), "[room.pk1] Floor Plan*");
         EXPECT_EQ(m.application_title(), "[room.pk1] Floor Plan");
@@ -121,7 +122,7 @@ TEST_F(DocumentSafety, ChangesMakeNewAsk) {
 
 TEST_F(DocumentSafety, DrawingAnOutlineCountsAndALayoutDoesNot) {
     Tlevmain& m = start();
-    EXPECT_FALSE(m.is_modified()) << "an empty design has nothing to save";
+    EXPECT_FALSE(m.document.is_modified()) << "an empty design has nothing to save";
     draw_rectangle();
     EXPECT_TRUE(m.isWindowModified());
     EXPECT_EQ(m.windowHandle()->title(), "Plankora*");
@@ -133,10 +134,52 @@ TEST_F(DocumentSafety, DrawingAnOutlineCountsAndALayoutDoesNot) {
     EXPECT_EQ(m.windowHandle()->title(), "Plankora");
     m.idm_layout->trigger();
     settle();
-    EXPECT_FALSE(m.is_modified());
+    EXPECT_FALSE(m.document.is_modified());
     m.idm_open->trigger();  // next_open is empty: the dialog is cancelled
     m.idm_new->trigger();
     settle();
+    EXPECT_EQ(unsaved_prompts, 0);
+}
+
+// Undo back to the design as opened leaves nothing unsaved; redo brings the
+// change, and the mark, back.
+TEST_F(DocumentSafety, UndoBackToTheOpenedDesignIsUnchanged) {
+    Tlevmain& m = start_with_design();
+    m.Metric1->trigger();
+    m.document.record_change("Material", [&] { m.design.material.price_per_carton = 31.5; });
+    m.show_modified();
+    EXPECT_TRUE(m.isWindowModified());
+    m.idm_undo->trigger();
+    EXPECT_TRUE(m.document.is_modified()) << "the units are still changed";
+    m.idm_undo->trigger();
+    EXPECT_FALSE(m.document.is_modified());
+    EXPECT_FALSE(m.isWindowModified());
+    EXPECT_EQ(m.windowHandle()->title(), "[room.pk1] Floor Plan");
+    m.idm_redo->trigger();
+    EXPECT_TRUE(m.isWindowModified());
+    m.idm_undo->trigger();
+    m.idm_new->trigger();
+    settle();
+    EXPECT_EQ(unsaved_prompts, 0);
+}
+
+// The kerf and the stagger pair derived from the style are not in the file:
+// changing them is an undo step but leaves nothing to save.
+TEST_F(DocumentSafety, ChangesTheFileDoesNotKeepAreNoChange) {
+    std::string third = kRectangleDesign;
+    third.replace(third.find("22,1\r\n"), 6, "22,2\r\n");
+    Tlevmain& m = start_with_design("third.pk1", third);
+    ASSERT_EQ(m.design.style.stagger_style, 2);
+    ASSERT_EQ(m.design.style.stagger_divisor, 2) << "Open does not derive the pair";
+    m.document.record_change("Style", [&] {
+        m.design.style.kerf = 0;
+        derive_stagger(m.design.style);
+    });
+    m.show_modified();
+    EXPECT_EQ(m.document.undo_stack()->count(), 1);
+    EXPECT_FALSE(m.document.is_modified());
+    EXPECT_FALSE(m.isWindowModified());
+    EXPECT_TRUE(m.close());
     EXPECT_EQ(unsaved_prompts, 0);
 }
 
@@ -158,7 +201,7 @@ TEST_F(DocumentSafety, CancelKeepsEverything) {
     EXPECT_EQ(m.design.segment_count, 4);
     EXPECT_EQ(m.design.material.price_per_carton, 30);
     EXPECT_TRUE(m.isVisible());
-    EXPECT_TRUE(m.is_modified());
+    EXPECT_TRUE(m.document.is_modified());
 }
 
 TEST_F(DocumentSafety, ClosingAsksOnlyWhenChanged) {
@@ -192,7 +235,7 @@ TEST_F(DocumentSafety, SaveFromThePrompt) {
     ASSERT_EQ(reported_messages().size(), 1u);
     EXPECT_NE(reported_messages()[0].find("Cannot create file"), std::string::npos) << reported_messages()[0];
     EXPECT_EQ(m.design.segment_count, 4) << "save failed: nothing discarded";
-    EXPECT_TRUE(m.is_modified());
+    EXPECT_TRUE(m.document.is_modified());
 
     next_save = path_of("priced.pk1");
     EXPECT_TRUE(m.close());

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <optional>
+#include <sys/stat.h>
 
 #include "tests/app/window_fixture.h"
 
@@ -141,6 +143,10 @@ TEST_F(FileCommands, OpenFailures) {
         {"carton count not an integer", "material.pk1",
          outline_head + "30,30,390,30\r\n[ENDSEC]\r\n[CONSUMER]\r\n40,7,eight,1,1,1,1\r\n",
          "'eight' is not a valid integer value", 1, true},
+        // Read in full, then dropped: a floor that crosses itself has no inside.
+        {"outline crossing itself", "bowtie.pk1",
+         outline_head + "30,30,390,318\r\n390,318,390,30\r\n390,30,30,318\r\n30,318,30,30\r\n[ENDSEC]\r\n",
+         "The outline crosses itself at wall 1 and wall 3", 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,6 +257,75 @@ TEST_F(FileCommands, SaveAsAsksBeforeReplacingAFile) {
     EXPECT_TRUE(fs::exists(file("new.PK1")));
 }
 
+// Save As, Export Cut List and Export PDF refuse, before they ask anything,
+// a file the program reads, the open design (for an export) and what is not
+// a regular file; nothing is written.
+TEST_F(FileCommands, SaveAsAndExportsAreGuardedLikeTheCommandLine) {
+    write_file("room.pk1", kRectangleDesign);
+    write_file("lcolours.qvp", "samples");
+    ASSERT_EQ(::mkfifo(file("pipe").c_str(), 0644), 0);
+    Tlevmain& m = start();
+    next_open = QString::fromStdString(file("room.pk1").string());
+    m.idm_open->trigger();
+    settle();
+    ASSERT_EQ(m.design.segment_count, 4);
+    const std::string dll = read_text("quartel.dll");
+    replace_answer = true;
+    struct Case {
+        QAction* action;
+        const char* target;
+        std::string message;
+    } cases[] = {
+        {m.idm_saveas, "quartel.dll", "The design cannot be written to %1: it is the support file quartel.dll"},
+        {m.idm_saveas, "pipe", "%1 is not a regular file"},
+        {m.idm_cutlist, "lcolours.qvp", "The cut list cannot be written to %1: it is the support file lcolours.qvp"},
+        {m.idm_cutlist, "room.pk1", "The cut list cannot be written to %1: it is the design being laid out"},
+        {m.idm_cutlist, "pipe", "%1 is not a regular file"},
+        {m.idm_exportpdf, "quartel.dll", "The PDF cannot be written to %1: it is the support file quartel.dll"},
+        {m.idm_exportpdf, "room.pk1", "The PDF cannot be written to %1: it is the design being laid out"},
+        {m.idm_exportpdf, "pipe", "%1 is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const QString path = QString::fromStdString(file(c.target).string());
+        SCOPED_TRACE(path.toStdString());
+        reported_messages().clear();
+        next_save = path;
+        c.action->trigger();
+        settle();
+        ASSERT_EQ(reported_messages().size(), 1u);
+        EXPECT_EQ(reported_messages()[0].rfind(QString::fromStdString(c.message).arg(path).toStdString(), 0), 0u)
+            << reported_messages()[0];
+    }
+    EXPECT_TRUE(replace_questions.empty()) << "refused before the question";
+    EXPECT_EQ(read_text("quartel.dll"), dll);
+    EXPECT_EQ(read_text("lcolours.qvp"), "samples");
+    EXPECT_EQ(read_text("room.pk1"), kRectangleDesign);
+    EXPECT_TRUE(fs::is_fifo(file("pipe")));
+    EXPECT_FALSE(fs::exists(file("autosave.pk1")));
+
+    // The design saved over its own file is what saving is for.
+    reported_messages().clear();
+    next_save = QString::fromStdString(file("room.pk1").string());
+    m.idm_saveas->trigger();
+    settle();
+    EXPECT_TRUE(reported_messages().empty()) << reported_messages()[0];
+    EXPECT_TRUE(fs::exists(file("autosave.pk1")));
+}
+
+TEST_F(FileCommands, OpenShowsWhatTheFileSkippedInTheStatusBar) {
+    write_file("typo.pk1", std::string(kRectangleDesign) + "[INSTALLER]\r\nGAP_MM,12\r\ngap_m,50\r\n[ENDSEC]\r\n");
+    Tlevmain& m = start();
+    next_open = QString::fromStdString(file("typo.pk1").string());
+    m.idm_open->trigger();
+    settle();
+    EXPECT_TRUE(reported_messages().empty()) << reported_messages()[0];
+    EXPECT_EQ(m.design.segment_count, 4);
+    EXPECT_EQ(m.design.installer.gap_mm, std::optional<double>(12));
+    EXPECT_EQ(m.statusbar->currentMessage().toStdString(),
+              "Warning: line 17 of the design file: the installer key 'gap_m' is not known (did you mean gap_mm?); "
+              "it is skipped");
+}
+
 // Open and Save As start in the working directory, then in the folder of the
 // design last opened or saved.
 TEST_F(FileCommands, FileDialogsStartInTheFolderLastUsed) {
@@ -258,7 +333,7 @@ TEST_F(FileCommands, FileDialogsStartInTheFolderLastUsed) {
     fs::create_directory(file("backup"));
     write_file("plans/kitchen.pk1", kRectangleDesign);
     Tlevmain& m = start();
-    auto last_folder = [&](const std::vector<Tlevmain::FileRequest>& rs) {
+    auto last_folder = [&](const std::vector<FileRequest>& rs) {
         return fs::path(rs.back().directory.toStdString());
     };
     next_open = QString::fromStdString(file("plans/kitchen.pk1").string());
@@ -315,7 +390,7 @@ TEST_F(FileCommands, RealFileDialogsStartInTheProgramsFolder) {
     };
     Seen open_seen, save_seen;
     inspect(open_seen);
-    EXPECT_EQ(real_open_dialog(&m, {"Open", "Floor Layout|*.PK1", "PK1", "*.PK1", m.file_directory()}), "");
+    EXPECT_EQ(real_open_dialog(&m, {"Open", "Floor Layout|*.PK1", "PK1", "*.PK1", m.document.directory()}), "");
     inspect(save_seen);
     const QString remembered = QString::fromStdString(file("elsewhere/first.PK1").string());
     EXPECT_EQ(real_save_dialog(&m, {"Save As", "Floor Layout |*.PK1", "PK1", remembered, {}}), "");

@@ -80,7 +80,6 @@ TEST_F(LayoutCommands, ViewDrawingSavesThePictureAndStartsTheViewerOnIt) {
     EXPECT_TRUE(fs::exists(file("fdraw.gif")));
     EXPECT_EQ(read_text("viewer_args.txt"), "fdraw.gif\n");
     EXPECT_EQ(memo_lines().size(), 5u);
-    EXPECT_EQ(m.design.export_drawing, 0);
 }
 
 TEST_F(LayoutCommands, MaterialAndStyleDialogsRunModallyFromTheMenu) {

@@ -12,7 +12,7 @@
 
 #include "app/layout_report.h"
 #include "app/pdf_report.h"
-#include "commands/design_commands.h"
+#include "commands/file_commands.h"
 #include "layout/layout_run.h"
 #include "plan/installer_plan.h"
 #include "platform/error.h"
@@ -274,7 +274,7 @@ TEST_F(PdfReport, ExportAndPrintNeedADesignAndLeaveTheWindowAsItWas) {
     // The window's own state is untouched: no layout shown, nothing changed.
     EXPECT_FALSE(m.idm_pricecalc->isEnabled());
     EXPECT_FALSE(m.Memo1->isVisible());
-    EXPECT_FALSE(m.is_modified());
+    EXPECT_FALSE(m.document.is_modified());
     EXPECT_TRUE(panel().bits() == view_before.bits());
 }
 
@@ -318,7 +318,7 @@ TEST_F(HeadlessPdf, RefusesWithAMessageAndWritesNothing) {
     const Case cases[] = {
         {"--layout rect_10x8.pk1 --pdf", "--pdf needs a file name"},
         {"--layout rect_10x8.pk1 --pdf ''", "--pdf needs a file name"},
-        {"--layout rect_10x8.pk1 --pdf ./rect_10x8.pk1", "would overwrite the design"},
+        {"--layout rect_10x8.pk1 --pdf ./rect_10x8.pk1", "The PDF cannot be written to ./rect_10x8.pk1: it is the design"},
         {"--layout rect_10x8.pk1 --gif same.pdf --pdf same.pdf", "cannot both be written"},
         {"--layout rect_10x8.pk1 --no-gif --pdf no/dir/out.pdf", "Cannot create file no/dir/out.pdf"},
         {"--layout bad_letters.pk1 --pdf keep.pdf", "is not a valid"},

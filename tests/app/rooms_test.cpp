@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include "commands/design_commands.h"
 #include "design/length_text.h"
 #include "design/wall_edit.h"
 #include "dialogs/templateform.h"
@@ -82,13 +83,13 @@ TEST_F(RoomsTest, TypedRoomInTheWindow) {
     type("2m");
     key(Qt::Key_Return);
     EXPECT_EQ(win.design.segment_count, 2);
-    EXPECT_EQ(win.undo_stack->count(), 4);  // units, chain started, two walls
+    EXPECT_EQ(win.document.undo_stack()->count(), 4);  // units, chain started, two walls
 
     QKeyEvent second(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(win.placedisplay, &second);
     EXPECT_EQ(win.design.drawing_active, 0);
     EXPECT_EQ(win.design.segment_count, 0);
-    win.undo_stack->undo();  // the cancelled chain comes back
+    win.document.undo_stack()->undo();  // the cancelled chain comes back
     EXPECT_EQ(win.design.drawing_active, 1);
     EXPECT_EQ(win.design.segment_count, 2);
 }
@@ -131,7 +132,7 @@ TEST_F(RoomsTest, WallTableAndTemplateForm) {
         },
         [&] { win.idm_wallsClick(); });
     EXPECT_NEAR(pixels_to_mm(win.design, win.design.segments[1].y2 - 90), 60 * 25.4, 1e-9);
-    EXPECT_EQ(win.undo_stack->count(), 1);
+    EXPECT_EQ(win.document.undo_stack()->count(), 1);
 
     with_dialog<Twallsform>(
         [](Twallsform& f) {
@@ -149,12 +150,12 @@ TEST_F(RoomsTest, WallTableAndTemplateForm) {
         },
         [&] { win.idm_wallsClick(); });
     EXPECT_EQ(win.design.segment_count, 6);
-    EXPECT_EQ(win.undo_stack->count(), 2);
+    EXPECT_EQ(win.document.undo_stack()->count(), 2);
 }
 
 // The window as one undo step leaves it.
 struct Seen {
-    Tlevmain::WindowSnapshot state;
+    UndoState state;
     std::vector<std::uint8_t> pixels;
     bool english = false;
     bool view_drawing = false;
@@ -165,7 +166,7 @@ TEST_F(RoomsTest, UndoAndRedoTenMixedChanges) {
     Tlevmain& win = start();
     auto seen = [&] {
         settle();
-        return Seen{win.window_snapshot(), panel().bits(), win.English1->isChecked(), win.idm_pricecalc->isEnabled(),
+        return Seen{win.document.undo_state(), panel().bits(), win.English1->isChecked(), win.idm_pricecalc->isEnabled(),
                     win.dimlabel->isVisible()};
     };
     std::vector<Seen> at{seen()};
@@ -190,15 +191,15 @@ TEST_F(RoomsTest, UndoAndRedoTenMixedChanges) {
                 [&] { win.idm_wallsClick(); });
         },
         [&] {  // 7 the material (as its dialog's OK stores it)
-            win.record_change("Material", [&] { win.design.material.price_per_carton = 31.5; });
-            win.show_design_view();
+            win.document.record_change("Material", [&] { win.design.material.price_per_carton = 31.5; });
+            show_design_view(win.design, win);
         },
         [&] {  // 8 the style
-            win.record_change("Style", [&] {
+            win.document.record_change("Style", [&] {
                 win.design.style.stagger_style = 2;
                 derive_stagger(win.design.style);
             });
-            win.show_design_view();
+            show_design_view(win.design, win);
         },
         [&] {  // 9 a template in place of the room
             with_dialog<Ttemplateform>([](Ttemplateform& f) { f.accept(); }, [&] { win.idm_templateClick(); });
@@ -208,9 +209,9 @@ TEST_F(RoomsTest, UndoAndRedoTenMixedChanges) {
     for (std::size_t i = 0; i < changes.size(); ++i) {
         changes[i]();
         at.push_back(seen());
-        EXPECT_EQ(win.undo_stack->count(), static_cast<int>(i + 1)) << "change " << i + 1;
+        EXPECT_EQ(win.document.undo_stack()->count(), static_cast<int>(i + 1)) << "change " << i + 1;
     }
-    ASSERT_EQ(win.undo_stack->count(), 10);
+    ASSERT_EQ(win.document.undo_stack()->count(), 10);
     for (std::size_t i = 1; i < at.size(); ++i) ASSERT_FALSE(at[i].state.design == at[i - 1].state.design) << i;
 
     auto expect_as = [&](const Seen& now, const Seen& then, const std::string& where) {
@@ -234,12 +235,12 @@ TEST_F(RoomsTest, UndoAndRedoTenMixedChanges) {
 
     // New clears the history; so does opening a design.
     win.idm_newClick();
-    EXPECT_EQ(win.undo_stack->count(), 0);
+    EXPECT_EQ(win.document.undo_stack()->count(), 0);
     win.Metric1Click();
-    EXPECT_EQ(win.undo_stack->count(), 1);
+    EXPECT_EQ(win.document.undo_stack()->count(), 1);
     write_file("room.pk1", kRectangleDesign);
     win.load_design("room.pk1");
-    EXPECT_EQ(win.undo_stack->count(), 0);
+    EXPECT_EQ(win.document.undo_stack()->count(), 0);
 }
 
 }  // namespace

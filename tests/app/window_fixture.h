@@ -68,11 +68,11 @@ protected:
             replace_questions.push_back(path);
             return replace_answer;
         };
-        w->choose_open_file = [this](QWidget*, const Tlevmain::FileRequest& r) {
+        w->choose_open_file = [this](QWidget*, const FileRequest& r) {
             open_requests.push_back(r);
             return next_open;
         };
-        w->choose_save_file = [this](QWidget*, const Tlevmain::FileRequest& r) {
+        w->choose_save_file = [this](QWidget*, const FileRequest& r) {
             save_requests.push_back(r);
             return next_save;
         };
@@ -121,19 +121,19 @@ protected:
 
     std::unique_ptr<Tlevmain> w;
     std::vector<std::string> opened;
-    std::vector<Tlevmain::FileRequest> open_requests;
-    std::vector<Tlevmain::FileRequest> save_requests;
+    std::vector<FileRequest> open_requests;
+    std::vector<FileRequest> save_requests;
     QString next_open;
     QString next_save;
     // Save As asked about these existing files; the answer given.
     std::vector<QString> replace_questions;
     bool replace_answer = false;
     // The window's own file dialogs, before the recorders replaced them.
-    std::function<QString(QWidget*, const Tlevmain::FileRequest&)> real_open_dialog;
-    std::function<QString(QWidget*, const Tlevmain::FileRequest&)> real_save_dialog;
+    std::function<QString(QWidget*, const FileRequest&)> real_open_dialog;
+    std::function<QString(QWidget*, const FileRequest&)> real_save_dialog;
     // The unsaved-changes prompt: how often it was asked, and the answer.
     int unsaved_prompts = 0;
-    Tlevmain::UnsavedAnswer unsaved_answer = Tlevmain::UnsavedAnswer::Discard;
+    UnsavedAnswer unsaved_answer = UnsavedAnswer::Discard;
     fs::path dir_;
     fs::path old_dir_;
 };

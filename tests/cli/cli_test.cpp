@@ -12,71 +12,13 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "cli_fixture.h"
 #include "platform/bitmap.h"
 #include "platform/bmp.h"
 #include "platform/files.h"
 
 namespace plk {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome run(std::vector<std::string> words) {
-    words.insert(words.begin(), "quartel");
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int status = run_cli(static_cast<int>(words.size()), argv.data());
-    Outcome o{status, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
-    return o;
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-// Runs each test in a fresh working directory holding copies of the designs.
-class Cli : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "plk_cli_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-        for (const char* name : {"rect_10x8.pk1", "l_shape.pk1", "bad_letters.pk1"})
-            fs::copy_file(std::string(PLK_TEST_DATA_DIR) + "/designs/" + name, name);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    // A copy of the 10 x 8 room with another material/style line.
-    void write_rect(const std::string& name, const std::string& consumer) {
-        std::string text = slurp("rect_10x8.pk1");
-        const std::string old_line = "47.6377,7.5984,8,23.55,7.5,22,1";
-        text.replace(text.find(old_line), old_line.size(), consumer);
-        write_file_atomic(name, text);
-    }
-    // Width and height of a GIF's logical screen.
-    static std::pair<int, int> gif_size(const std::string& path) {
-        const std::string b = slurp(path);
-        if (b.size() < 10 || b.compare(0, 4, "GIF8") != 0) return {0, 0};
-        auto u16 = [&](int at) { return (unsigned char)b[at] | ((unsigned char)b[at + 1] << 8); };
-        return {u16(6), u16(8)};
-    }
-    fs::path dir_, old_;
-};
 
 TEST_F(Cli, WordsThatNeedNoWindow) {
     struct Case {
@@ -323,6 +265,35 @@ TEST_F(Cli, InstallerPlanLinesDrawingAndCutList) {
     EXPECT_NE(w.out.find("\nWarning: "), std::string::npos) << w.out;
 }
 
+// --saw-cut sets the width both plans allow at a cut, shown in the design's
+// units on their plan lines; 0.15in is the default 3.81 mm; --no-kerf
+// allows none.
+TEST_F(Cli, SawCutFlag) {
+    const struct {
+        std::vector<std::string> words;
+        const char* shown;
+    } cases[] = {
+        {{}, "saw cut 0.15\""},
+        {{"--saw-cut", "1/8in"}, "saw cut 1/8\""},
+        {{"--saw-cut", "3.81mm"}, "saw cut 0.15\""},
+        {{"--saw-cut", "0.15in"}, "saw cut 0.15\""},
+        {{"--saw-cut", "1cm"}, "saw cut 0.394\""},
+        {{"--saw-cut", "1cm", "--no-kerf"}, "saw cut 0\""},
+    };
+    for (const auto& c : cases) {
+        for (const char* plan : {"classic", "installer"}) {
+            std::vector<std::string> words = {"--layout", "rect_10x8.pk1", "--no-gif", "--plan", plan, "--spare", "1"};
+            words.insert(words.end(), c.words.begin(), c.words.end());
+            const Outcome o = run(words);
+            ASSERT_EQ(o.status, 0) << o.err;
+            const std::size_t line = o.out.find(std::string("\n") + (plan[0] == 'c' ? "Classic" : "Installer") + " plan: ");
+            ASSERT_NE(line, std::string::npos) << o.out;
+            const std::string text = o.out.substr(line + 1, o.out.find('\n', line + 1) - line - 1);
+            EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+        }
+    }
+}
+
 TEST_F(Cli, BadRuleFlagsReportAndWriteNothing) {
     struct Case {
         std::vector<std::string> words;
@@ -331,13 +302,18 @@ TEST_F(Cli, BadRuleFlagsReportAndWriteNothing) {
         {{"--gap", "10"}, "--gap 10: "},
         {{"--min-piece", "-300mm"}, "--min-piece -300mm: "},
         {{"--min-rip", "2parsecs"}, "--min-rip 2parsecs: "},
-        {{"--min-piece", "700mm"}, "is longer than half a board"},
         {{"--plan", "installer", "--min-offset", "1m"}, "is longer than half a board"},
         {{"--plan", "fancy"}, "--plan must be classic or installer"},
         {{"--direction", "z"}, "--direction must be x, y or auto"},
         {{"--spare", "-1"}, "--spare must be between 0 and 100"},
         {{"--spare", "lots"}, "--spare needs a percentage"},
         {{"--cut-list"}, "--cut-list needs a value"},
+        {{"--saw-cut", "3"}, "--saw-cut 3: "},
+        {{"--saw-cut", "-3mm"}, "--saw-cut -3mm: "},
+        {{"--saw-cut", "3parsecs"}, "--saw-cut 3parsecs: "},
+        {{"--saw-cut"}, "--saw-cut needs a value"},
+        {{"--saw-cut", "2m"}, "The saw cut of 78.7\" is not shorter than the board"},
+        {{"--plan", "installer", "--saw-cut", "2m"}, "The saw cut of 78.7\" is not shorter than the board"},
         {{"--plan", "installer", "--cut-list", "no/such/dir/c.csv"}, "Cannot create file"},
         {{"--cut-list", "rect_10x8.pk1"}, "The cut list cannot be written to rect_10x8.pk1: it is the design"},
         {{"--cut-list", "fdraw.gif"}, "cannot both be written to fdraw.gif"},

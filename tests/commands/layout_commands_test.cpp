@@ -1,12 +1,15 @@
 // The two layout commands against a fake main window.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "commands/layout_commands.h"
+#include "commands/plan_commands.h"
+#include "design/installer_settings.h"
 #include "layout/layout_run.h"
 #include "tests/layout/layout_fixtures.h"
 #include "platform/error.h"
@@ -79,21 +82,20 @@ protected:
 
 TEST_F(LayoutCommands, LayoutShowsTheEstimateAndTheTexture) {
     DesignState d = load_design_fixture("rect_10x8.pk1");
-    d.export_drawing = 1;  // left over from somewhere: Layout clears it
     FakeHost host;
     idm_layout_command(d, host);
     ASSERT_EQ(host.memo.size(), 5u);
     EXPECT_EQ(host.memo[1], "Boards: 39 Cartons: 5");
-    EXPECT_EQ(d.export_drawing, 0);
     EXPECT_FALSE(file_exists("fdraw.gif"));
     EXPECT_TRUE(host.view_drawing);
     EXPECT_EQ(host.wait_depth, 0);
     EXPECT_EQ(host.events.front(), "memo clear");
     EXPECT_NE(std::find(host.events.begin(), host.events.end(), "dimlabel off"), host.events.end());
-    // The view holds the texture now: the outline's inside is no longer white
-    // and the numbered drawing is gone (the vertices are design pixels again).
+    // The view holds the texture now, in design pixels: the outline's inside
+    // is no longer white up to its first corner, and outside it still is.
     EXPECT_NE(d.layout_bitmap.pixel(200, 200), kWhite);
-    EXPECT_EQ(d.polygon_points[0], (Point{30, 30}));
+    EXPECT_NE(d.layout_bitmap.pixel(32, 32), kWhite);
+    EXPECT_EQ(d.layout_bitmap.pixel(26, 26), kWhite);
 
     // Twice gives the same five lines.
     const std::vector<std::string> first = host.memo;
@@ -107,7 +109,6 @@ TEST_F(LayoutCommands, ViewDrawingSavesThePicture) {
     idm_pricecalc_command(d, host);
     EXPECT_EQ(host.memo.size(), 5u);
     EXPECT_TRUE(file_exists("fdraw.gif"));
-    EXPECT_EQ(d.export_drawing, 0);
     EXPECT_EQ(host.wait_depth, 0);
 }
 
@@ -117,7 +118,6 @@ TEST_F(LayoutCommands, RefusedRunStopsTheCommandCleanly) {
     FakeHost host;
     EXPECT_THROW(idm_pricecalc_command(d, host), AppError);
     EXPECT_TRUE(host.memo.empty());
-    EXPECT_EQ(d.export_drawing, 0);
     EXPECT_EQ(host.wait_depth, 0);
     EXPECT_FALSE(host.view_drawing);
     EXPECT_FALSE(file_exists("fdraw.gif"));
@@ -167,12 +167,99 @@ TEST_F(LayoutCommands, FailedPictureWriteFinishesTheRunFirst) {
     ASSERT_EQ(host.memo.size(), 5u);
     EXPECT_EQ(host.memo[1], "Boards: 39 Cartons: 5");
     EXPECT_NE(d.layout_bitmap.pixel(200, 200), kWhite);
-    EXPECT_EQ(d.polygon_points[0], (Point{30, 30}));
+    EXPECT_NE(d.layout_bitmap.pixel(32, 32), kWhite);
+    EXPECT_EQ(d.layout_bitmap.pixel(26, 26), kWhite);
     EXPECT_EQ(host.wait_depth, 0);
     const auto shown = std::find(host.events.begin(), host.events.end(), "memo shown");
     ASSERT_NE(shown, host.events.end());
     EXPECT_NE(std::find(shown, host.events.end(), "dimlabel off"), host.events.end());  // restored after
     EXPECT_EQ(d.edit_mode, 2);
+}
+
+// Layout and View Drawing go one way for every plan: the summary of the
+// chosen plan, its texture in the view, the drawing saved by View Drawing
+// only; a picture that cannot be written is told (PictureWriteError) once
+// the run is finished and the view is back.
+TEST_F(LayoutCommands, EveryPlanGoesTheSameWay) {
+    struct Case {
+        const char* name;
+        std::int32_t plan;
+        bool rules;
+        std::size_t lines;       // at least
+        const char* sixth_line;  // its start; "" when there are only the five
+    } cases[] = {{"classic", kClassicPlan, false, 5, ""},
+                 {"classic with rules", kClassicPlan, true, 7, "Classic plan: 39 boards, checked against "},
+                 {"installer", kInstallerPlan, false, 6, "Installer plan: "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto design = [&c] {
+            DesignState d = load_design_fixture("rect_10x8.pk1");
+            d.installer.plan = c.plan;
+            if (c.rules) d.installer.min_piece_mm = 304.8;
+            return d;
+        };
+        auto check_run = [&c](const DesignState& d, const FakeHost& host) {
+            ASSERT_GE(host.memo.size(), c.lines);
+            EXPECT_EQ(host.memo[0], "Area 80.0 sq ft 7.43 m2");
+            if (c.lines == 5) {
+                EXPECT_EQ(host.memo.size(), 5u);
+            } else {
+                EXPECT_EQ(host.memo[5].rfind(c.sixth_line, 0), 0u) << host.memo[5];
+            }
+            EXPECT_NE(d.layout_bitmap.pixel(200, 200), kWhite);  // the texture
+            // The texture lies in design pixels, not the drawing's: inside up to
+            // the outline's first corner, white outside it.
+            EXPECT_NE(d.layout_bitmap.pixel(32, 32), kWhite);
+            EXPECT_EQ(d.layout_bitmap.pixel(26, 26), kWhite);
+            EXPECT_TRUE(host.view_drawing);
+            EXPECT_EQ(host.wait_depth, 0);
+            EXPECT_EQ(d.edit_mode, 2);
+        };
+
+        DesignState d = design();
+        FakeHost host;
+        idm_layout_command(d, host);
+        check_run(d, host);
+        EXPECT_FALSE(file_exists("fdraw.gif"));
+
+        d = design();
+        host = FakeHost();
+        idm_pricecalc_command(d, host);
+        check_run(d, host);
+        EXPECT_EQ(slurp_file("fdraw.gif").substr(0, 4), "GIF8");
+        std::filesystem::remove("fdraw.gif");
+
+        std::filesystem::create_directory("fdraw.gif");  // in the picture's way
+        d = design();
+        host = FakeHost();
+        try {
+            idm_pricecalc_command(d, host);
+            ADD_FAILURE() << "no error";
+        } catch (const PictureWriteError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot create file fdraw.gif");
+        }
+        check_run(d, host);
+        std::filesystem::remove("fdraw.gif");
+    }
+}
+
+TEST_F(LayoutCommands, ExportCutListLeavesTheDesignAlone) {
+    DesignState d = load_design_fixture("rect_10x8.pk1");
+    d.edit_mode = 1;
+    d.layout_bitmap.set_pixel(5, 5, kBlack);
+    export_cut_list(d, "cut.csv");
+    const std::string csv = slurp_file("cut.csv");
+    EXPECT_EQ(csv.rfind("piece,row,board,x0_mm,y0_mm,x1_mm,y1_mm,length_mm,width_mm,from,offcut,shape\n1,1,1,", 0), 0u);
+    EXPECT_EQ(d.edit_mode, 1);
+    EXPECT_EQ(d.layout_bitmap.pixel(5, 5), kBlack);
+    EXPECT_EQ(d.layout_bitmap.pixel(6, 6), kWhite);
+
+    // Refused: the file stays as it was.
+    d.material.units_per_carton = 0;
+    EXPECT_THROW(export_cut_list(d, "cut.csv"), AppError);
+    d.segment_count = 0;
+    EXPECT_THROW(export_cut_list(d, "cut.csv"), AppError);
+    EXPECT_EQ(slurp_file("cut.csv"), csv);
 }
 
 TEST_F(LayoutCommands, TheViewIsNeverTheNumberedDrawing) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -215,6 +216,53 @@ TEST(DesignText, EverySavedValueOpensAgain) {
         loaded.grid_pixels = saved.grid_pixels;
         ASSERT_EQ(design_text(loaded), text);
         if (::testing::Test::HasFailure()) break;
+    }
+}
+
+// The file form of a design changes exactly when its text does: a change the
+// file does not keep leaves both alone.
+TEST(FileForm, ChangesWithTheTextAndOnlyThen) {
+    struct Case {
+        const char* name;
+        void (*change)(DesignState&);
+        bool text_changes;
+    } cases[] = {
+        {"nothing", [](DesignState&) {}, false},
+        {"a wall end moved by 1e-9", [](DesignState& d) { d.segments[1].y2 += 1e-9; }, true},
+        {"a wall dropped", [](DesignState& d) { d.segment_count -= 1; }, true},
+        {"units", [](DesignState& d) { d.unit_system = kMetric; }, true},
+        {"price", [](DesignState& d) { d.material.price_per_carton = 30; }, true},
+        {"sample", [](DesignState& d) { d.material.sample_index = 3; }, true},
+        {"stagger style", [](DesignState& d) { d.style.stagger_style = 2; }, true},
+        {"installer plan", [](DesignState& d) { d.installer.plan = kInstallerPlan; }, true},
+        {"a rule set to its usual figure", [](DesignState& d) { d.installer.min_piece_mm = 300; }, true},
+        {"a rule given its written value", [](DesignState& d) { d.installer.gap_mm = 10; }, false},
+        // Beyond the 15 digits the file keeps.
+        {"board length 17 digits", [](DesignState& d) { d.material.board_length = 47.63770000000001; }, false},
+        {"tax 17 digits", [](DesignState& d) { d.material.tax_percent = 7.500000000000001; }, false},
+        {"scale 17 digits", [](DesignState& d) { d.feet_per_grid = 0.08333400000000001; }, false},
+        {"spare 17 digits", [](DesignState& d) { d.installer.spare_percent = 1e-17; }, true},
+        // Not written at all.
+        {"kerf", [](DesignState& d) { d.style.kerf = 0; }, false},
+        {"derived stagger", [](DesignState& d) { d.style.stagger_divisor = 3; }, false},
+        {"a record after the outline", [](DesignState& d) { d.segments[9].x1 = 77; }, false},
+        {"workspace", [](DesignState& d) {
+             d.edit_mode = 1;
+             d.drawing_active = 1;
+             d.outline_centre = {1, 2};
+             d.file_name = "other.pk1";
+         }, false},
+    };
+    DesignState base = example_design();
+    base.segments[9] = OutlineSegment{1, 2, 3, 4};  // left by an earlier, longer outline
+    base.installer.gap_mm = 10.000000000000002;     // as the file keeps it: 10
+    const Design before = file_form(base);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignState d = base;
+        c.change(d);
+        EXPECT_EQ(design_text(d) != design_text(base), c.text_changes);
+        EXPECT_EQ(!(file_form(d) == before), c.text_changes);
     }
 }
 
@@ -556,6 +604,110 @@ TEST(InstallerSection, ReaderCases) {
             EXPECT_EQ(d.segment_count, 4) << c.name;
         }
     }
+}
+
+// The saw cut's width: stored only when it is not 0.15" (3.81 mm), read back
+// as written, refused like a rule length; it is no rule, so a classic design
+// keeps its plain output.
+TEST(InstallerSection, SawCut) {
+    const std::string base = file_text(kDesigns + "rect_10x8.pk1");
+    struct Case {
+        const char* name;
+        double width;                     // set before writing; NaN: read `lines` instead
+        std::vector<std::string> lines;   // the section written, or read
+        std::string error = "(no error)";
+    };
+    const Case cases[] = {
+        {"the default: no section", 3.81, {}},
+        {"another width", 2.5, {"[INSTALLER]", "saw_cut_mm,2.5", "[ENDSEC]"}},
+        {"none at all", 0, {"[INSTALLER]", "saw_cut_mm,0", "[ENDSEC]"}},
+        {"a fraction of an inch", 3.175, {"[INSTALLER]", "saw_cut_mm,3.175", "[ENDSEC]"}},
+        {"the default written out", NAN, {"[INSTALLER]", "saw_cut_mm,3.81", "[ENDSEC]"}},
+        {"negative", NAN, {"[INSTALLER]", "saw_cut_mm,-1", "[ENDSEC]"},
+         "'-1' in line 16 of the design file is not a valid installer rule value"},
+        {"with a unit", NAN, {"[INSTALLER]", "saw_cut_mm,3mm", "[ENDSEC]"},
+         "'3mm' in line 16 of the design file is not a valid installer rule value"},
+        {"over 10 km", NAN, {"[INSTALLER]", "saw_cut_mm,1e8", "[ENDSEC]"},
+         "'1e8' in line 16 of the design file is not a valid installer rule value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignState d;
+        ASSERT_EQ(apply_text(d, base), "(no error)");
+        const std::string plain = design_text(d);
+        if (!std::isnan(c.width)) {
+            d.installer.saw_cut_mm = c.width;
+            EXPECT_EQ(design_text(d), plain + crlf(c.lines));
+            EXPECT_FALSE(d.installer.rules_set());
+            DesignState loaded;
+            ASSERT_EQ(apply_text(loaded, design_text(d)), "(no error)");
+            EXPECT_EQ(loaded.installer, d.installer);
+            continue;
+        }
+        EXPECT_EQ(apply_text(d, base + crlf(c.lines)), c.error);
+        if (c.error == "(no error)") {
+            EXPECT_EQ(d.installer.saw_cut_mm, 3.81);
+            EXPECT_TRUE(d.installer.is_default());
+            EXPECT_EQ(design_text(d), plain);
+        }
+    }
+}
+
+// Keys are matched without regard to case or the blanks around them; a key
+// that looks like a slip for a known one, or a second section, is skipped
+// with a warning naming its line; the file still opens.
+TEST(InstallerSection, KeysAndWarnings) {
+    const std::string base = file_text(kDesigns + "rect_10x8.pk1");  // 14 lines
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::optional<double> gap;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"as written", {"[INSTALLER]", "gap_mm,50", "[ENDSEC]"}, 50, {}},
+        {"upper case", {"[INSTALLER]", "GAP_MM,50", "[ENDSEC]"}, 50, {}},
+        {"blanks and a tab", {"[INSTALLER]", " gap_mm\t,50", "[ENDSEC]"}, 50, {}},
+        {"mixed case plan", {"[INSTALLER]", "Plan,installer", "Gap_Mm,50", "[ENDSEC]"}, 50, {}},
+        {"a letter short", {"[INSTALLER]", "gap_m,50", "[ENDSEC]"}, {},
+         {"Warning: line 16 of the design file: the installer key 'gap_m' is not known (did you mean gap_mm?); "
+          "it is skipped"}},
+        {"letters swapped", {"[INSTALLER]", "gpa_mm,50", "[ENDSEC]"}, {}, {"(did you mean gap_mm?)"}},
+        {"no separators", {"[INSTALLER]", "minpiecemm,400", "[ENDSEC]"}, {}, {"(did you mean min_piece_mm?)"}},
+        {"no unit", {"[INSTALLER]", "spare,5", "[ENDSEC]"}, {}, {"(did you mean spare_percent?)"}},
+        {"saw cut", {"[INSTALLER]", "sawcut_mm,3", "[ENDSEC]"}, {}, {"(did you mean saw_cut_mm?)"}},
+        {"nothing like a key", {"[INSTALLER]", "colour_scheme,oak", "wood,beech", "[ENDSEC]"}, {}, {}},
+        {"a second section",
+         {"[INSTALLER]", "gap_mm,50", "[ENDSEC]", "[INSTALLER]", "gap_mm,12", "[ENDSEC]"}, 50,
+         {"Warning: line 18 of the design file: a second [INSTALLER] section is skipped; only the first counts"}},
+        {"both", {"[INSTALLER]", "gap-mm,50", "[ENDSEC]", "[INSTALLER]", "[ENDSEC]"}, {},
+         {"line 16 of the design file: the installer key 'gap-mm'", "line 18 of the design file: a second"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignState d;
+        std::vector<std::string> warnings;
+        EXPECT_EQ(error_text([&] { warnings = apply_design_lines(d, split_design_text(base + crlf(c.lines), "t")); }),
+                  "(no error)");
+        EXPECT_EQ(d.installer.gap_mm, c.gap);
+        ASSERT_EQ(warnings.size(), c.warnings.size());
+        for (std::size_t i = 0; i < warnings.size(); ++i)
+            EXPECT_NE(warnings[i].find(c.warnings[i]), std::string::npos) << warnings[i];
+    }
+}
+
+// A value's control bytes are shown escaped: a NUL would end the message.
+TEST(InstallerSection, ControlBytesInAValueAreEscapedInTheMessage) {
+    const std::string base = file_text(kDesigns + "rect_10x8.pk1");
+    DesignState d;
+    EXPECT_EQ(apply_text(d, base + std::string("[INSTALLER]\r\nplan,inst\0al\x1bler\r\n", 31)),
+              "'inst\\x00al\\x1bler' in line 16 of the design file is not a valid installer rule value");
+    EXPECT_EQ(apply_text(d, base + std::string("[INSTALLER]\r\ngap_mm,1\t2\r\n")),
+              "'1\\x092' in line 16 of the design file is not a valid installer rule value");
+    const std::string text = base;
+    const std::size_t at = text.find("47.6377");
+    EXPECT_EQ(apply_text(d, text.substr(0, at) + std::string("47\0.6", 5) + text.substr(at + 7)),
+              "'47\\x00.6' is not a valid floating point value");
 }
 
 // What a reader that does not know the section makes of such a file: it

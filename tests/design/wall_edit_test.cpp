@@ -29,7 +29,7 @@ void set_corners(DesignState& d, const std::vector<CanvasPoint>& p) {
     d.segment_count = static_cast<int>(p.size());
     for (std::size_t i = 0; i < p.size(); ++i) {
         const CanvasPoint a = p[i], b = p[(i + 1) % p.size()];
-        d.segments[i] = OutlineSegment{a.x, a.y, b.x, b.y, {0, 0, 0}};
+        d.segments[i] = OutlineSegment{a.x, a.y, b.x, b.y};
     }
     d.edit_mode = 2;
 }
@@ -152,6 +152,38 @@ TEST(WallTable, Refusals) {
     }
     WallChain two{{0, 0}, {{1, 0}, {1, 90}}};
     EXPECT_NE(error_of([&] { close_with_last_wall(two); }), "(no error)");
+}
+
+// An outline as a design holds it, crossing itself or not: the same check
+// as the wall table, walls numbered from 1 as the table shows them.
+TEST(OutlineCrossing, FoundInAStoredOutline) {
+    struct Row {
+        const char* name;
+        std::vector<CanvasPoint> corners;
+        const char* message;  // "(no error)" for an outline that does not cross
+    };
+    const Row rows[] = {
+        {"a rectangle", {{30, 30}, {390, 30}, {390, 318}, {30, 318}}, "(no error)"},
+        {"an L", {{0, 0}, {200, 0}, {200, 100}, {100, 100}, {100, 200}, {0, 200}}, "(no error)"},
+        {"a corner given twice", {{0, 0}, {100, 0}, {100, 0}, {100, 100}, {0, 100}}, "(no error)"},
+        {"a bow tie", {{0, 0}, {360, 288}, {360, 0}, {0, 288}},
+         "The outline crosses itself at wall 1 and wall 3"},
+        {"a bow tie after a corner given twice", {{0, 0}, {0, 0}, {360, 288}, {360, 0}, {0, 288}},
+         "The outline crosses itself at wall 2 and wall 4"},
+        {"a figure of eight", {{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 200}, {300, 200}, {300, 0},
+                               {200, 0}, {200, 300}, {0, 300}},
+         "The outline crosses itself at wall 3 and wall 8"},
+        {"a spike straight back", {{0, 0}, {100, 0}, {100, 100}, {100, 50}, {0, 100}},
+         "The outline crosses itself at wall 2 and wall 3"},
+        {"two rooms touching at a corner", {{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 200}, {100, 200},
+                                            {100, 100}, {0, 100}},
+         "The outline crosses itself at wall 2 and wall 6"},
+    };
+    for (const Row& r : rows) {
+        DesignState d = canvas_design();
+        set_corners(d, r.corners);
+        EXPECT_EQ(error_of([&] { check_outline_not_crossing(d); }), r.message) << r.name;
+    }
 }
 
 TEST(WallTable, SlantedWallsKeepTheirLengths) {

@@ -5,6 +5,7 @@
 #include <random>
 #include <set>
 
+#include "design/installer_settings.h"
 #include "design/length_text.h"
 #include "layout/board_walk.h"
 #include "layout_fixtures.h"
@@ -203,9 +204,32 @@ TEST(CutPiece, OutcomesOfACellCutByTheLeftWall) {
         } else {
             EXPECT_EQ(walk.leftovers().count(), had);
         }
-        EXPECT_EQ(s.d.leftover_count, walk.leftovers().count());
         // The wall pixels the scan found are painted black.
         EXPECT_EQ(s.d.layout_bitmap.pixel(c.wall_x, 50), kBlack);
+    }
+}
+
+// The offcut is shortened by the design's saw cut in feet: the default
+// 3.81 mm is exactly the 0.0125 ft the walk has always taken; a 1 in cut
+// takes 1/12 ft; with the Kerf box clear, nothing.
+TEST(CutPiece, OffcutLosesTheDesignsSawCut) {
+    EXPECT_EQ(saw_cut_feet(kDefaultSawCutMm), 0.0125);
+    const struct {
+        double saw_cut_mm;
+        int kerf;
+        double offcut;  // feet: a 1 ft board less the 0.4 ft piece and the cut
+    } cases[] = {{3.81, 1, 0.6 - 0.0125}, {25.4, 1, 0.6 - 1.0 / 12}, {25.4, 0, 0.6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saw_cut_mm);
+        WalkScene s({{110, 20}, {400, 20}, {400, 120}, {110, 120}}, 500, 200, 100, 25, 100);
+        s.d.material.board_length = 12;
+        s.d.style.kerf = c.kerf;
+        s.d.installer.saw_cut_mm = c.saw_cut_mm;
+        Dc dc(s.d.layout_bitmap);
+        BoardWalk walk(s.d, dc, s.in);
+        ASSERT_EQ(walk.cutpiece(0, 40, 150, 60, kLeft, 0, false, false, true, true), kCutBoardWithOffcut);
+        ASSERT_EQ(walk.leftovers().count(), 1);
+        EXPECT_NEAR(walk.leftovers()[0].length, c.offcut, 1e-12);
     }
 }
 
@@ -462,7 +486,6 @@ TEST(BoardWalk, ManyOffcutsGrowTheTableSafely) {
     BoardWalk walk(s.d, dc, s.in);
     const int n = walk.layboards();
     EXPECT_GT(walk.leftovers().count(), kLeftoverTableSize);
-    EXPECT_EQ(s.d.leftover_count, walk.leftovers().count());
     EXPECT_GT(n, 0);
 }
 

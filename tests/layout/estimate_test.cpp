@@ -34,7 +34,7 @@ DesignState room_ft(const std::vector<Pt>& pts, double px_per_ft = 36) {
     for (std::size_t i = 0; i < pts.size(); ++i) {
         const Pt a = pts[i], b = pts[(i + 1) % pts.size()];
         d.segments[i] = OutlineSegment{std::round(a.first * px_per_ft), std::round(a.second * px_per_ft),
-                                       std::round(b.first * px_per_ft), std::round(b.second * px_per_ft), {0, 0, 0}};
+                                       std::round(b.first * px_per_ft), std::round(b.second * px_per_ft)};
     }
     return d;
 }
@@ -167,14 +167,14 @@ TEST(Estimate, LargeFloorsDoNotDrift) {
 }
 
 TEST(Estimate, WhatTheDrawingCannotResolveIsRefused) {
-    // A board under 2 pixels on the drawing, or an outline thinner than that,
-    // is refused with a message naming the size, never reported as 0 boards.
+    // A board under 2 pixels even on the largest drawing, or an outline
+    // thinner than that, is refused with a message naming the size, never
+    // reported as 0 boards.
     struct Case {
         const char* name;
         std::vector<Pt> outline;
         double px_per_ft;
     } cases[] = {
-        {"833 ft square", rect(833, 833), 12},
         {"1 in x 2778 ft", rect(1.0 / 12, 2778), 12},
         {"555,000 x 8 ft", rect(555000, 8), 12},
         {"8 ft x 287,500 ft (2.3 million sq ft)", rect(8, 287500), 12},
@@ -183,8 +183,10 @@ TEST(Estimate, WhatTheDrawingCannotResolveIsRefused) {
         DesignState d = room_ft(c.outline, c.px_per_ft);
         LayoutSummary s;
         const std::string refused = run(d, s);
-        EXPECT_NE(refused.find("too small to lay out on this floor"), std::string::npos) << c.name << ": " << refused;
+        EXPECT_NE(refused.find("too small to lay out on a drawing of this floor"), std::string::npos)
+            << c.name << ": " << refused;
         EXPECT_NE(refused.find("47.6377 x 7.5984 inches"), std::string::npos) << refused;
+        EXPECT_NE(refused.find("beyond the 16000 pixels a side"), std::string::npos) << refused;
         EXPECT_FALSE(s.ran) << c.name;
     }
     // Thin rooms the drawing can resolve are laid out.
@@ -192,6 +194,42 @@ TEST(Estimate, WhatTheDrawingCannotResolveIsRefused) {
         DesignState d = room_ft(outline, 12);
         expect_covers(d, "thin room " + std::to_string(outline[2].first) + " x " + std::to_string(outline[2].second));
     }
+}
+
+TEST(Estimate, SmallBoardsGetALargerDrawing) {
+    // On the usual 2400-pixel drawing a board of 7.6 in would be under 2
+    // pixels in these floors: the drawing grows until it is 3 pixels, and the
+    // floor is laid out and covered.
+    struct Case {
+        const char* name;
+        std::vector<Pt> outline;
+        int min_width;  // the drawing at least this wide
+    } cases[] = {
+        // 2050 / 833 = 2.46 px per foot gives 1.56 px across a board.
+        {"833 ft square", rect(833, 833), 2400},
+        // 656 x 6.6 ft (200 x 2 m): 3.12 px per foot, 1.98 px across.
+        {"200 x 2 m hall", rect(656.168, 6.5617), 2400},
+        // 1640.4 ft (500 m): 1.25 px per foot, 0.79 px across; the drawing
+        // is almost 4 times as wide.
+        {"500 m x 2 m hall", rect(1640.42, 6.5617), 9000},
+    };
+    for (const Case& c : cases) {
+        DesignState d = room_ft(c.outline, 12);
+        const DrawingFrame f = drawing_frame(d);
+        EXPECT_TRUE(f.fits) << c.name;
+        EXPECT_GT(f.width, c.min_width) << c.name;
+        EXPECT_GE(d.material.board_width / 12 * f.scale, 3.0) << c.name;
+        EXPECT_LE(d.material.board_width / 12 * f.scale, 3.001) << c.name;
+        // The outline is centred in the wider drawing area.
+        EXPECT_NEAR(f.left_margin * 2 + f.width_ft * f.scale, f.area_width, 2) << c.name;
+        expect_covers(d, c.name);
+    }
+    // A floor the usual drawing shows is drawn as ever.
+    DesignState d = room_ft(rect(20, 30), 12);
+    const DrawingFrame f = drawing_frame(d);
+    EXPECT_EQ(f.width, kMinDrawingWidth);
+    EXPECT_EQ(f.height, kMinDrawingHeight);
+    EXPECT_EQ(f.area_width, kDrawingAreaWidth);
 }
 
 TEST(Estimate, OutlinesEnclosingNoAreaAreRefused) {
@@ -209,7 +247,7 @@ TEST(Estimate, OutlinesEnclosingNoAreaAreRefused) {
         d.segment_count = static_cast<int>(c.outline.size()) - 1;  // open: no closing wall
         for (std::size_t i = 0; i + 1 < c.outline.size(); ++i)
             d.segments[i] = OutlineSegment{c.outline[i].first * 36, c.outline[i].second * 36,
-                                           c.outline[i + 1].first * 36, c.outline[i + 1].second * 36, {0, 0, 0}};
+                                           c.outline[i + 1].first * 36, c.outline[i + 1].second * 36};
         std::vector<std::string> memo;
         LayoutRunHooks h;
         h.memo_add = [&](const std::string& line) { memo.push_back(line); };

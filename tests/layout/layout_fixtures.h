@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/design_commands.h"
+#include "commands/file_commands.h"
 #include "design/design_state.h"
 #include "helperlib/common.h"
 #include "layout/board_walk.h"
@@ -36,7 +36,7 @@ inline void set_outline(DesignState& d, const std::vector<Point>& pts) {
     d.segment_count = static_cast<int>(pts.size());
     for (std::size_t i = 0; i < pts.size(); ++i) {
         const Point a = pts[i], b = pts[(i + 1) % pts.size()];
-        d.segments[i] = OutlineSegment{double(a.x), double(a.y), double(b.x), double(b.y), {0, 0, 0}};
+        d.segments[i] = OutlineSegment{double(a.x), double(a.y), double(b.x), double(b.y)};
     }
 }
 

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "design/length_text.h"
+#include "layout/estimate.h"
 #include "layout/layout_run.h"
 #include "layout_fixtures.h"
 #include "platform/error.h"
@@ -252,6 +253,35 @@ std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
+// The frame of the 10 x 8 ft room moved half a design pixel off the grid:
+// the box truncated to whole pixels (30..390 x 30..318) gives the scale
+// 1350 / 8.000064 = 168.7487 and the margin 356, as without the move; a
+// plan's millimetres count from the exact corner (30.5, 30.5), half a design
+// pixel = 0.013889 ft = 2.34375 drawing pixels inside it. So plan x 0 lies at
+// 358.34375 and the box's edge at 356 is -4.23337 mm; the bottom is
+// 80 + trunc(8.000064 * 168.7487) = 1430.
+TEST(DrawingFrame, ScaleMarginsAndMillimetres) {
+    DesignState d = load_design_fixture("rect_10x8.pk1");
+    for (int i = 0; i < d.segment_count; ++i) {
+        OutlineSegment& s = d.segments[static_cast<std::size_t>(i)];
+        s.x1 += 0.5, s.y1 += 0.5, s.x2 += 0.5, s.y2 += 0.5;
+    }
+    const DrawingFrame f = drawing_frame(d);
+    EXPECT_NEAR(f.scale, 1350 / 8.000064, 1e-9);
+    EXPECT_EQ(f.left_margin, 356);
+    EXPECT_EQ(f.top_margin, 80);
+    EXPECT_EQ(f.bottom(), 1430);
+    EXPECT_NEAR(f.x_mm(0), 358.34375, 1e-6);
+    EXPECT_NEAR(f.y_mm(0), 82.34375, 1e-6);
+    EXPECT_NEAR(f.mm_x(356), -4.2333672, 1e-6);
+    EXPECT_NEAR(f.mm_y(1430), 8.000064 * 304.8 - 4.2333672, 1e-6);
+    EXPECT_NEAR(f.x_ft(10.00008), 356 + 1687.5, 1e-9);  // the right-hand wall as the classic run draws it
+
+    // Without width or height there is no scale to divide by.
+    test::set_outline(d, {{30, 30}, {390, 30}});
+    EXPECT_EQ(drawing_frame(d).scale, 0);
+}
+
 TEST(DrawLayout, PictureOnlyWithExport) {
     TempDir tmp;
     const std::string gif = tmp.file("fdraw.gif");
@@ -293,12 +323,10 @@ TEST(DrawLayout, NoOutlineDoesNothing) {
     reset_design(d);
     d.layout_bitmap = Bitmap(50, 50, 32);
     d.layout_bitmap.set_pixel(3, 3, kBlack);
-    d.leftover_count = 9;
     std::vector<std::string> memo;
     const LayoutSummary s = drawlayout(d, quiet(&memo));
     EXPECT_FALSE(s.ran);
     EXPECT_TRUE(memo.empty());
-    EXPECT_EQ(d.leftover_count, 9);
     EXPECT_EQ(d.edit_mode, 1);
     EXPECT_EQ(d.layout_bitmap.pixel(3, 3), kBlack);
 }
@@ -335,7 +363,6 @@ TEST(DrawLayout, RefusesWhatWouldDivideByZeroOrRunAway) {
         DesignState d = load_design_fixture("rect_10x8.pk1");
         c.spoil(d);
         d.layout_bitmap.set_pixel(5, 5, kBlack);
-        d.leftover_count = 7;
         std::vector<std::string> memo;
         LayoutRunHooks h = quiet(&memo);
         const std::string gif = tmp.file("fdraw.gif");
@@ -347,7 +374,6 @@ TEST(DrawLayout, RefusesWhatWouldDivideByZeroOrRunAway) {
         }
         // Nothing changed, nothing written.
         EXPECT_TRUE(memo.empty());
-        EXPECT_EQ(d.leftover_count, 7);
         EXPECT_EQ(d.edit_mode, 2);  // as read
         EXPECT_EQ(d.layout_bitmap.pixel(5, 5), kBlack);
         EXPECT_EQ(d.layout_bitmap.pixel(6, 6), kWhite);

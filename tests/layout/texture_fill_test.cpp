@@ -1,10 +1,16 @@
 // The board texture: sample cell, joints, tile size, clip, staggered rows.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "layout/texture_fill.h"
 #include "layout_fixtures.h"
 #include "platform/bmp.h"
 #include "platform/error.h"
+#include "platform/files.h"
 
 namespace plk {
 namespace {
@@ -68,8 +74,8 @@ TEST(TextureFill, PaintsTheChosenSampleInsideTheOutlineOnly) {
         EXPECT_EQ(d.layout_bitmap.pixel(20, 20), kWhite);
         EXPECT_EQ(d.layout_bitmap.pixel(395, 40), kWhite);
         EXPECT_EQ(d.layout_bitmap.pixel(200, 330), kWhite);
-        // The vertices in design-canvas pixels.
-        EXPECT_EQ(d.polygon_points[2], (Point{390, 318}));
+        // The fill reaches the outline's far corner, in design-canvas pixels.
+        EXPECT_NE(d.layout_bitmap.pixel(388, 316), kWhite);
     }
 }
 
@@ -143,6 +149,46 @@ TEST(TextureFill, MissingPicturesAreNamed) {
     // Without an outline nothing is read at all.
     d.segment_count = 0;
     EXPECT_NO_THROW(fillboards(d, pics.dir.file("none.qvp"), pics.dir.file("none.qvp")));
+}
+
+// A sample sheet or tile that claims a huge picture is refused from its
+// header, before anything is decoded; one at the limit is taken.
+TEST(TextureFill, OversizedPicturesAreRefusedBeforeDecoding) {
+    TexturePictures pics;
+    DesignState d = textured_room(1, 1, 2);
+    // An RLE8 picture of 20000 x 20000 in a few hundred bytes: the stream
+    // ends at once, leaving every pixel at index 0.
+    std::vector<std::uint8_t> bomb(14 + 40 + 8 + 2, 0);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bomb[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    bomb[0] = 'B';
+    bomb[1] = 'M';
+    put32(10, 14 + 40 + 8);
+    put32(14, 40);
+    put32(18, 20000);
+    put32(22, 20000);
+    bomb[26] = 1;
+    bomb[28] = 8;
+    put32(30, 1);
+    put32(46, 2);
+    bomb[bomb.size() - 1] = 1;  // end of the picture
+    const std::string bomb_path = pics.dir.file("bomb.qvp");
+    write_file_atomic(bomb_path, bomb);
+    const std::string large = pics.dir.file("large.qvp");
+    write_bmp(large, Bitmap(kMaxSamplePictureSide + 1, 2, 24));
+    for (const auto& [sheet, tile] : {std::pair{bomb_path, pics.tile}, std::pair{pics.sheet, bomb_path},
+                                      std::pair{large, pics.tile}, std::pair{pics.sheet, large}}) {
+        try {
+            fillboards(d, sheet, tile);
+            ADD_FAILURE() << "no error";
+        } catch (const AppError& e) {
+            EXPECT_NE(std::string(e.what()).find("Bitmap image"), std::string::npos) << e.what();
+        }
+    }
+    // At the limit of a side.
+    write_bmp(large, Bitmap(kMaxSamplePictureSide, 2, 24));
+    EXPECT_NO_THROW(fillboards(d, large, pics.tile));
 }
 
 }  // namespace

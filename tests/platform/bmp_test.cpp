@@ -485,6 +485,105 @@ INSTANTIATE_TEST_SUITE_P(Bmp, BmpRoundTripTest,
                                     "x" + std::to_string(info.param.height);
                          });
 
+// ---------------------------------------------------------------------------
+// Sizes from the headers alone, limits and pictures out of proportion to
+// their data: refused before anything is allocated.
+
+// An RLE8 file of width x height whose stream is `runs` runs of 255 pixels,
+// as many to a row as fit, and then the end of the picture.
+Bytes rle8_runs(std::int32_t width, std::int32_t height, std::size_t runs) {
+    BmpParts p;
+    p.bpp = 8;
+    p.width = width;
+    p.height = height;
+    p.compression = 1;
+    p.colours_used = 2;
+    p.table = {kBlack, kWhite};
+    int x = 0;
+    for (std::size_t i = 0; i < runs; ++i) {
+        if (x + 255 > width) {
+            p.pixels.insert(p.pixels.end(), {0, 0});
+            x = 0;
+        }
+        p.pixels.insert(p.pixels.end(), {255, 1});
+        x += 255;
+    }
+    p.pixels.insert(p.pixels.end(), {0, 1});
+    return build(p);
+}
+
+// The bytes of run-length data in such a file (after the headers and the
+// two colour table entries).
+std::string data_bytes(const Bytes& file) { return std::to_string(file.size() - 14 - 40 - 8); }
+
+TEST(BmpSize, FromTheHeadersAgreesWithTheDecoder) {
+    plk::testing::ScratchDir dir;
+    // The sample files, and a picture larger than the part of the file read.
+    for (const char* name : {"rgb24_v3.bmp", "rgb24_core.bmp", "pal4_v3.bmp", "rle8_v3.bmp", "mono1_v3.bmp"}) {
+        const Bitmap bmp = read_bmp(data_file(name));
+        const BmpSize size = read_bmp_size(data_file(name));
+        EXPECT_EQ(size.width, bmp.width()) << name;
+        EXPECT_EQ(size.height, bmp.height()) << name;
+    }
+    const std::string big = dir.file("big.bmp");
+    write_bmp(big, Bitmap(3000, 1800, 24));
+    const BmpSize size = read_bmp_size(big);
+    EXPECT_EQ(size.width, 3000);
+    EXPECT_EQ(size.height, 1800);
+    // The headers are checked against the file's length: pixels cut off, a
+    // file that is no picture, a file that is not there.
+    Bytes cut = read_file_bytes(big);
+    cut.resize(cut.size() / 2);
+    write_file_atomic(big, cut);
+    EXPECT_EQ(error_text([&] { read_bmp_size(big); }), "Bitmap image is not valid");
+    write_file_atomic(big, std::string("not a picture"));
+    EXPECT_EQ(error_text([&] { read_bmp_size(big); }), "Bitmap image is not valid");
+    EXPECT_EQ(error_text([&] { read_bmp_size(dir.file("absent.bmp")); }), "Cannot open file " + dir.file("absent.bmp"));
+}
+
+TEST(BmpSize, LimitsAndDisproportionateRunLengthDataAreRefused) {
+    const Bytes bomb = rle8_runs(30000, 30000, 476);
+    const Bytes short_stream = rle8_runs(5000, 1000, 1800);
+    struct Case {
+        const char* name;
+        Bytes file;
+        BmpLimit limit;
+        std::string error;  // "" when it is taken
+    } cases[] = {
+        // Under 1 KB of runs claiming 30000 x 30000: 900 million pixels.
+        {"bomb", bomb, {}, "Bitmap image is not valid: " + data_bytes(bomb) + " bytes of compressed data for a "
+                           "picture of 30000 x 30000 pixels"},
+        // Up to a million pixels take any stream, beyond that 1024 a byte:
+        // 6546 bytes for 6 million, 3790 bytes not for 5 million.
+        {"small picture, early end", rle8_runs(1000, 1000, 0), {}, ""},
+        {"in proportion", rle8_runs(3000, 2000, 3000), {}, ""},
+        {"just out of proportion", short_stream, {},
+         "Bitmap image is not valid: " + data_bytes(short_stream) +
+             " bytes of compressed data for a picture of 5000 x 1000 pixels"},
+        {"side beyond the limit", rle8_runs(401, 10, 0), {400, 1'000'000},
+         "Bitmap image of 401 x 10 pixels is too large (at most 400 pixels a side and 1000000 pixels in all)"},
+        {"pixels beyond the limit", rle8_runs(300, 300, 0), {400, 80'000},
+         "Bitmap image of 300 x 300 pixels is too large (at most 400 pixels a side and 80000 pixels in all)"},
+        {"at the limit", rle8_runs(400, 200, 0), {400, 80'000}, ""},
+    };
+    for (const Case& c : cases) {
+        if (c.error.empty()) {
+            const BmpSize size = check_bmp(c.file, 0, c.limit);
+            const Bitmap bmp = decode_bmp(c.file, c.limit);
+            EXPECT_EQ(size.width, bmp.width()) << c.name;
+            EXPECT_EQ(size.height, bmp.height()) << c.name;
+        } else {
+            EXPECT_EQ(error_text([&] { check_bmp(c.file, 0, c.limit); }), c.error) << c.name;
+            EXPECT_EQ(error_text([&] { decode_bmp(c.file, c.limit); }), c.error) << c.name;
+        }
+    }
+    // Only the start of a file, with the whole file's length: the same verdict.
+    EXPECT_EQ(error_text([&] { check_bmp(std::span(bomb).first(200), bomb.size()); }),
+              "Bitmap image is not valid: " + data_bytes(bomb) +
+                  " bytes of compressed data for a picture of 30000 x 30000 pixels");
+    EXPECT_EQ(data_bytes(short_stream), "3790");
+}
+
 TEST(BmpEncode, IndexedPaletteShorterOrMissing) {
     Bitmap short_palette(4, 1, 8);
     short_palette.palette() = {rgb(1, 2, 3), rgb(4, 5, 6)};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,6 +121,105 @@ TEST(Files, WriteAtomicFailureNamesThePathAndKeepsTheOldFile) {
     EXPECT_EQ(error_text([&] { write_file_atomic("", std::string("x")); }), "Cannot create file ");
 
     EXPECT_EQ(entries_in(dir.path()), 1);
+}
+
+TEST(Files, AnOutputThatIsNotARegularFileIsLeftAlone) {
+    ScratchDir dir;
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string link = dir.file("link.gif");
+    ASSERT_EQ(::symlink(fifo.c_str(), link.c_str()), 0);
+    const std::string folder = dir.file("folder");
+    std::filesystem::create_directory(folder);
+    const std::string regular = dir.file("regular.csv");
+    write_file_atomic(regular, std::string("old"));
+    // A device node of our own: root can make one (never /dev/null itself,
+    // which a failing test would replace for the whole machine).
+    const std::string device = dir.file("null");
+    const bool have_device = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    struct Case {
+        std::string path;
+        std::string error;  // "(no error)" when it may be written
+    } cases[] = {
+        {fifo, fifo + " is not a regular file"},
+        {link, link + " is not a regular file"},
+        {device, device + " is not a regular file"},
+        {folder, "Cannot create file " + folder},
+        {regular, "(no error)"},
+        {dir.file("absent.csv"), "(no error)"},
+    };
+    for (const Case& c : cases) {
+        if (c.path == device && !have_device) continue;
+        EXPECT_EQ(error_text([&] { check_output_file(c.path); }), c.error) << c.path;
+        EXPECT_EQ(error_text([&] { write_file_atomic(c.path, std::string("new")); }), c.error) << c.path;
+    }
+    struct stat st {};
+    EXPECT_TRUE(::lstat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    if (have_device) {
+        EXPECT_TRUE(std::filesystem::is_character_file(device));
+    }
+    EXPECT_EQ(text_of(regular), "new");
+    // The six above (the absent file now written), and no temporary file.
+    EXPECT_EQ(entries_in(dir.path()), have_device ? 6 : 5);
+}
+
+TEST(Files, OutputBatchReplacesAllOrNothing) {
+    ScratchDir dir;
+    const std::string a = dir.file("a.csv"), b = dir.file("b.gif"), c = dir.file("c.pdf");
+    write_file_atomic(a, std::string("old a"));
+    write_file_atomic(b, std::string("old b"));
+    // A file that cannot be staged: the ones staged before it stay unwritten.
+    {
+        OutputBatch batch;
+        batch.stage(a, std::string("new a"));
+        batch.stage(b, std::string("new b"));
+        EXPECT_EQ(error_text([&] { batch.stage(dir.file("no/such/dir/c.pdf"), std::string("c")); }),
+                  "Cannot create file " + dir.file("no/such/dir/c.pdf"));
+    }
+    // Staged and never committed.
+    {
+        OutputBatch batch;
+        batch.stage(a, std::string("new a"));
+        batch.stage(c, std::string("new c"));
+        EXPECT_EQ(text_of(a), "old a");
+    }
+    EXPECT_EQ(text_of(a), "old a");
+    EXPECT_EQ(text_of(b), "old b");
+    EXPECT_FALSE(file_exists(c));
+    EXPECT_EQ(entries_in(dir.path()), 2) << "a temporary file was left behind";
+    // A target that turns into a pipe after it was staged: nothing is replaced.
+    {
+        OutputBatch batch;
+        batch.stage(a, std::string("new a"));
+        batch.stage(c, std::string("new c"));
+        ASSERT_EQ(::mkfifo(c.c_str(), 0644), 0);
+        EXPECT_EQ(error_text([&] { batch.commit(); }), c + " is not a regular file");
+    }
+    EXPECT_EQ(text_of(a), "old a");
+    std::filesystem::remove(c);
+    // Committed: every target at once.
+    OutputBatch batch;
+    batch.stage(a, std::string("new a"));
+    batch.stage(b, std::string("new b"));
+    batch.stage(c, std::string("new c"));
+    batch.commit();
+    EXPECT_EQ(text_of(a), "new a");
+    EXPECT_EQ(text_of(b), "new b");
+    EXPECT_EQ(text_of(c), "new c");
+    EXPECT_EQ(entries_in(dir.path()), 3);
+}
+
+TEST(Files, ReadFileHeadGivesTheStartAndTheLength) {
+    ScratchDir dir;
+    const std::string path = dir.file("long.bin");
+    write_file_atomic(path, std::string(100000, 'x') + "end");
+    std::uint64_t size = 0;
+    EXPECT_EQ(read_file_head(path, 10, size), Bytes(10, 'x'));
+    EXPECT_EQ(size, 100003u);
+    EXPECT_EQ(read_file_head(path, 1 << 20, size).size(), 100003u);
+    EXPECT_EQ(error_text([&] { read_file_head(dir.path(), 10, size); }), "Cannot open file " + dir.path());
 }
 
 TEST(Files, WriteAtomicTakesNamesUpToTheLimit) {

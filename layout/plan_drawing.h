@@ -1,0 +1,19 @@
+#pragma once
+// The installer plan's numbered drawing, in the classic drawing's style.
+#include <vector>
+
+#include "design/design_state.h"
+#include "layout/board_walk.h"
+#include "plan/installer_plan.h"
+#include "platform/bitmap.h"
+
+namespace plk {
+
+// Draws the pieces on `drawing` (made drawing_width x drawing_height, white):
+// the boards in the board pen clipped to the outline, the walls pure red over
+// them, the labels ("#n" for a whole board, "#n Len: ... (tags)" for a cut
+// piece) and the footer. Labels are logged when `log` is set.
+void draw_plan(const DesignState& d, const std::vector<plan::Piece>& pieces, const plan::Board& board,
+               Bitmap& drawing, std::vector<LabelRecord>* log = nullptr);
+
+}  // namespace plk
