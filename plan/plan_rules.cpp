@@ -16,9 +16,9 @@ constexpr double kTolerance = 0.06;
 // A distance between two printed positions (a joint offset, a rip read off a
 // shape's corners) carries the rounding of both.
 constexpr double kSpacing = 0.15;
-// Pieces whose ends lie this close along the row meet when they also share
-// more than kAcross of their ends across it.
-constexpr double kTouch = 0.5;
+// Pieces whose ends lie this close along the row (both printed to 0.1 mm)
+// meet when they also share more than kAcross of their ends across it.
+constexpr double kTouch = 0.15;
 constexpr double kAcross = 0.15;
 // A shape's corner lies on a piece's end when this close to it.
 constexpr double kOnEnd = 0.06;

@@ -48,9 +48,9 @@ constexpr int kMaxSplitDepth = 6;
 constexpr int kMaxSplitWork = 120;
 // Candidate offsets closer than this (mm) are one grid.
 constexpr double kSameOffset = 0.05;
-// Rip widths are compared as the cut list prints them: to a tenth of a
-// millimetre at each edge.
-constexpr double kRipTolerance = 0.15;
+// The estimate counts a rip narrow a little before the rule does on the
+// printed plan (plan_rules.h), so that no grid it passes breaks the rule.
+constexpr double kRipMargin = 0.01;
 // Floor thinner than this across a strip is a sliver (see FloorShape::in_bands).
 constexpr double kThin = 0.1;
 
@@ -201,7 +201,6 @@ GridEdges balanced_grid(const FloorShape& floor, const Board& board, const Rules
     GridEdges bal;
     double x0, lo, x1, hi;
     if (!floor.bounds(x0, lo, x1, hi)) return bal;
-    bal.balanced = true;
     bal.edges = balanced_edges(lo, hi, board.width, rules.min_rip);
     return bal;
 }
@@ -329,7 +328,7 @@ GridEstimate GridEstimator::estimate(const GridEdges& grid) const {
             const double u0 = std::max(top.first, bottom.first), u1 = std::min(top.second, bottom.second);
             if (u1 >= u0 && (u1 > u0 || (c.top_flat && c.bottom_flat))) {
                 const double w = bv - tv;
-                if (w > kThin && w < rules_.min_rip - kRipTolerance) narrow[k] = 1;
+                if (w > kThin && w < rules_.min_rip + kRipMargin) narrow[k] = 1;
             }
         }
     }
@@ -370,8 +369,8 @@ RowGrid build_row_grid(const FloorShape& floor, const GridEdges& grid, const Boa
             row_runs.push_back(std::move(run));
         }
         if (row_runs.empty()) continue;
-        std::sort(row_runs.begin(), row_runs.end(),
-                  [](const Run& a, const Run& b) { return a.s < b.s || (a.s == b.s && a.e < b.e); });
+        std::stable_sort(row_runs.begin(), row_runs.end(),
+                         [](const Run& a, const Run& b) { return a.s < b.s || (a.s == b.s && a.e < b.e); });
         const int r = static_cast<int>(out.strips.size());
         out.strips.push_back({band.first.first, band.first.second});
         row_start.push_back(out.runs.size());

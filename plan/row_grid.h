@@ -72,7 +72,6 @@ struct Choice {
 // A candidate grid: its row edges from the floor's first to its last line.
 struct GridEdges {
     std::vector<double> edges;
-    bool balanced = false;
 };
 
 // The quick estimate of a grid, before any run is planned.

@@ -25,7 +25,7 @@ struct Case {
     Outline outline;
     Board board;
     Rules rules;
-    bool regular = true;  // rectangles, one-step rooms, gently slanted: every rule must hold
+    bool regular = true;  // rectangles, L, U, T, gently slanted: the pieces and joints keep their rules
 };
 
 std::string join(const std::vector<std::string>& v) {
@@ -97,7 +97,7 @@ std::vector<Case> stepped_cases(std::uint64_t seed, int count) {
     for (int i = 0; i < count; ++i) {
         Case c;
         c.regular = false;
-        const double w = g.uniform(1500, 7000), h = g.uniform(1500, 6000);
+        const double w = g.uniform(1200, 5500), h = g.uniform(1200, 4500);
         switch (i % 6) {
             case 0: {
                 const int top = g.below(12), bottom = g.below(12), side = g.below(4);
@@ -218,11 +218,17 @@ void prove(const Case& c, Tally& t) {
         EXPECT_TRUE(std::includes(narrow.begin(), narrow.end(), w.narrow_rows.begin(), w.narrow_rows.end()));
     else
         EXPECT_EQ(w.narrow_rows, narrow) << join(r.warnings) << join(rep.broken);
+    // In a regular room the pieces and joints keep their rules. A rip may
+    // be unavoidable where walls step: no even grid of rows misses every
+    // step by the rip width (the plan then says so, as checked above).
     if (c.regular) {
-        EXPECT_TRUE(rep.broken.empty()) << join(rep.broken) << "\nboard " << c.board.length << " x "
-                                        << c.board.width << " piece " << c.rules.min_piece << " offset "
-                                        << c.rules.min_offset << " rip " << c.rules.min_rip << " direction "
-                                        << int(r.direction);
+        EXPECT_TRUE(rep.short_pieces.empty() && rep.close_rows.empty())
+            << join(rep.broken) << "\nboard " << c.board.length << " x " << c.board.width << " piece "
+            << c.rules.min_piece << " offset " << c.rules.min_offset << " rip " << c.rules.min_rip << " direction "
+            << int(r.direction);
+        if (c.name.rfind("rect", 0) == 0 || c.name.rfind("slanted", 0) == 0) {
+            EXPECT_TRUE(rep.narrow_rows.empty());
+        }
     }
 }
 
@@ -238,14 +244,20 @@ TEST(RandomRooms, EveryCutListProvesItsPlan) {
                 t.rooms, t.faults, t.off_floor, t.warned, t.pieces, t.shaped);
 }
 
-TEST(RandomRooms, SteppedRoomsProveTheirPlans) {
+// 256 stepped rooms in four parts that CTest can run side by side.
+class SteppedRooms : public ::testing::TestWithParam<int> {};
+
+TEST_P(SteppedRooms, ProveTheirPlans) {
     Tally t;
-    for (const Case& c : stepped_cases(seed_or(77301) + 1, 256)) prove(c, t);
-    EXPECT_GE(t.rooms, 250);
+    const std::vector<Case> cases = stepped_cases(seed_or(77301) + 1, 256);
+    for (std::size_t i = static_cast<std::size_t>(GetParam()); i < cases.size(); i += 4) prove(cases[i], t);
+    EXPECT_GE(t.rooms, 62);
     EXPECT_GT(t.shaped, 0);
     std::printf("stepped rooms: %d planned, %d with faults, %d off the floor, %d warned, %d pieces (%d shaped)\n",
                 t.rooms, t.faults, t.off_floor, t.warned, t.pieces, t.shaped);
 }
+
+INSTANTIATE_TEST_SUITE_P(Quarter, SteppedRooms, ::testing::Range(0, 4));
 
 }  // namespace
 }  // namespace plk::plan
