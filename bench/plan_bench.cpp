@@ -1,6 +1,8 @@
 // Installer plan speed and board counts on rooms from 5 to 100 m^2 (1285 x 192
 // boards, default rules, 3 mm kerf). Each run reports its boards, the area
-// bound and the target (bound + 2 % + 1).
+// bound and the target (bound + 2 % + 1). Also: the rooms the plan fitted
+// before it knew wall steps (boards then and now), stepped rooms, and the
+// hardest floors any input can give (the plan's work is bounded).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "design/design_state.h"
 #include "layout/plan_run.h"
 #include "plan/installer_plan.h"
+#include "testing/fitted_rooms.h"
 #include "testing/rooms.h"
 
 namespace {
@@ -118,7 +121,114 @@ void DesignRooms(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
+// Rooms the plan fitted before: boards then ("before") and now.
+void BM_FittedRoom(benchmark::State& state) {
+    static const std::vector<plk::plan::rooms::FittedRoom> fitted = plk::plan::rooms::fitted_rooms();
+    const plk::plan::rooms::FittedRoom& room = fitted[static_cast<std::size_t>(state.range(0))];
+    int boards = 0, notched = 0;
+    for (auto _ : state) {
+        const plk::plan::PlanResult r = plk::plan::make_plan(room.outline, room.board, room.rules);
+        boards = r.boards;
+        notched = 0;
+        for (const plk::plan::Piece& p : r.pieces) notched += !p.shape.empty();
+        benchmark::DoNotOptimize(boards);
+    }
+    state.counters["boards"] = boards;
+    state.counters["before"] = room.boards_before;
+    state.counters["notched"] = notched;
+    state.SetLabel(room.name);
+}
+
+void FittedRooms(benchmark::internal::Benchmark* b) {
+    for (int i = 0; i < static_cast<int>(plk::plan::rooms::fitted_rooms().size()); ++i) b->Arg(i);
+    b->Unit(benchmark::kMillisecond);
+}
+
+// Rooms whose walls step: rectilinear rooms stepped on every side, a
+// staircase, a slanted room with a step (rows in both directions tried).
+const std::vector<Room>& stepped_rooms() {
+    static const std::vector<Room> r = [] {
+        rooms::Gen g(4242);
+        std::vector<Room> out;
+        out.push_back({"stepped 6x5, 8/8/2", rooms::stepped(g, 6000, 5000, 8, 8, 2)});
+        out.push_back({"stepped 10x9, 20/20/1", rooms::stepped(g, 10000, 9000, 20, 20, 1)});
+        out.push_back({"staircase 8x7, 20 steps", rooms::staircase(g, 20, 8000, 7000)});
+        out.push_back({"slanted 9x8 with a bay", rooms::slanted_stepped(g, 9000, 8000)});
+        out.push_back({"L 6976.6 over 3979.4", {{0, 0}, {6976.6, 0}, {6976.6, 3225.8}, {3979.4, 3225.8},
+                                                 {3979.4, 5232.4}, {0, 5232.4}}});
+        return out;
+    }();
+    return r;
+}
+
+void BM_SteppedRoom(benchmark::State& state) {
+    const Room& room = stepped_rooms()[static_cast<std::size_t>(state.range(0))];
+    plk::plan::Rules rules;
+    rules.direction = plk::plan::RowDirection::Auto;
+    int boards = 0, notched = 0;
+    for (auto _ : state) {
+        const plk::plan::PlanResult r = plk::plan::make_plan(room.outline, {}, rules);
+        boards = r.boards;
+        notched = 0;
+        for (const plk::plan::Piece& p : r.pieces) notched += !p.shape.empty();
+        benchmark::DoNotOptimize(boards);
+    }
+    state.counters["boards"] = boards;
+    state.counters["notched"] = notched;
+    state.counters["bound"] = plk::plan::area_bound(room.outline, {}, rules.gap);
+    state.SetLabel(room.name);
+}
+
+void SteppedRooms(benchmark::internal::Benchmark* b) {
+    for (int i = 0; i < static_cast<int>(stepped_rooms().size()); ++i) b->Arg(i);
+    b->Unit(benchmark::kMillisecond);
+}
+
+// The hardest floors the input limits allow: about 200 000 pieces, a
+// hundred-wall star of tiny boards, a self-crossing outline. Each must plan
+// in well under a second.
+void BM_HardFloor(benchmark::State& state) {
+    rooms::Gen g(5);
+    plk::plan::Rules none;
+    none.min_piece = none.min_offset = none.min_rip = none.gap = 0;
+    std::vector<Pt> crossing;
+    for (int i = 0; i < 100; ++i) crossing.push_back({g.uniform(0, 20000), g.uniform(0, 20000)});
+    struct Hard {
+        const char* name;
+        std::vector<Pt> outline;
+        plk::plan::Board board;
+        plk::plan::Rules rules;
+    };
+    const Hard hard[] = {
+        {"square 221 m", rooms::rect(221000, 221000), {}, {}},
+        {"star, 100 walls, 10 x 10 mm boards", rooms::star(g, 100, 2500), {10, 10, 0}, none},
+        {"rect 4.4 m, 10 x 10 mm boards", rooms::rect(4400, 4400), {10, 10, 0}, none},
+        {"self-crossing, 100 walls", crossing, {}, {}},
+        {"self-crossing, 100 walls, 300 x 50 mm boards", crossing, {300, 50, 0}, none},
+    };
+    const Hard& h = hard[state.range(0)];
+    plk::plan::Rules rules = h.rules;
+    rules.direction = static_cast<plk::plan::RowDirection>(state.range(1));
+    std::size_t pieces = 0;
+    for (auto _ : state) {
+        const plk::plan::PlanResult r = plk::plan::make_plan(h.outline, h.board, rules);
+        pieces = r.pieces.size();
+        benchmark::DoNotOptimize(pieces);
+    }
+    state.counters["pieces"] = static_cast<double>(pieces);
+    state.SetLabel(std::string(h.name) + (rules.direction == plk::plan::RowDirection::Auto ? ", auto" : ""));
+}
+
+void HardFloors(benchmark::internal::Benchmark* b) {
+    for (int i = 0; i < 5; ++i)
+        for (int d : {0, 2}) b->Args({i, d});
+    b->Unit(benchmark::kMillisecond)->Iterations(2);
+}
+
 }  // namespace
 
 BENCHMARK(BM_InstallerPlan)->Apply(Rooms);
 BENCHMARK(BM_DesignPlan)->Apply(DesignRooms);
+BENCHMARK(BM_FittedRoom)->Apply(FittedRooms);
+BENCHMARK(BM_SteppedRoom)->Apply(SteppedRooms);
+BENCHMARK(BM_HardFloor)->Apply(HardFloors);

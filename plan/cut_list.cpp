@@ -34,7 +34,10 @@ std::string cut_list_csv(const std::vector<Piece>& pieces) {
     for (const Piece& p : pieces) {
         out += std::to_string(p.number) + ',' + std::to_string(p.row) + ',' + std::to_string(p.board) + ',' +
                mm1(p.x0) + ',' + mm1(p.y0) + ',' + mm1(p.x1) + ',' + mm1(p.y1) + ',' + mm1(p.length) + ',' +
-               mm1(p.width) + ',' + field(p.from) + ',' + field(p.offcut) + '\n';
+               mm1(p.width) + ',' + field(p.from) + ',' + field(p.offcut) + ',';
+        for (std::size_t i = 0; i < p.shape.size(); ++i)
+            out += (i ? ";" : "") + mm1(p.shape[i].x) + ' ' + mm1(p.shape[i].y);
+        out += '\n';
     }
     return out;
 }

@@ -8,10 +8,11 @@
 namespace plk::plan {
 
 inline constexpr const char* kCutListHeader =
-    "piece,row,board,x0_mm,y0_mm,x1_mm,y1_mm,length_mm,width_mm,from,offcut";
+    "piece,row,board,x0_mm,y0_mm,x1_mm,y1_mm,length_mm,width_mm,from,offcut,shape";
 
 // The header line and one line per piece, each ended by '\n'; millimetres
-// with one decimal and '.' whatever the locale.
+// with one decimal and '.' whatever the locale. `shape` is empty for a piece
+// that covers its rectangle, else its outline: "x y;x y;..." in order around it.
 std::string cut_list_csv(const std::vector<Piece>& pieces);
 
 // Millimetres with one decimal, '.' as separator ("1285.0", "-0.0" never).

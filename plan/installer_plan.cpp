@@ -1,18 +1,19 @@
 // The installer plan put together: checks the input, lays the outline's row
 // grid in one or both directions, has the search choose the runs' pieces and
-// the board assignment cut them, keeps the better direction, and adds the
-// spare allowance, the floor area and the rule warnings. Also the bounds no
-// plan can beat.
+// the board assignment cut them, keeps the better grid and direction, and
+// adds the spare allowance, the floor area and the rule warnings. Also the
+// bounds no plan can beat.
 #include "plan/installer_plan.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "plan/board_assignment.h"
-#include "plan/floor_geometry.h"
+#include "plan/piece_shape.h"
 #include "plan/plan_rules.h"
 #include "plan/plan_search.h"
 #include "plan/row_grid.h"
@@ -22,33 +23,97 @@ namespace plk::plan {
 
 using detail::AssignedBoards;
 using detail::clampd;
+using detail::GridEdges;
+using detail::GridEstimate;
 using detail::kEps;
 using detail::Run;
 using detail::RowGrid;
 using detail::RunOption;
-using detail::ShrunkFloor;
 
 namespace {
+
+// Grids planned per direction: the balanced one and at most this many more
+// that the quick estimate ranks above it; a short search with this share of
+// the work picks the one that gets the full search.
+constexpr std::size_t kOtherGrids = 2;
+constexpr double kScreenShare = 0.3;
 
 struct Oriented {
     AssignedBoards built;
     bool ok = false;
+    int narrow = 0;        // rows with a rip narrower than the rule
+    int hard = 0;          // joint pairs of touching rows too close
+    int notched = 0;       // pieces with a shape
+    long edge_rows = 0;    // the narrower of the first and last row, 0.1 mm
 };
 
+// The order of plans of one floor: fewest rows too narrow, then fewest
+// joints too close, fewest boards, fewest notched pieces, widest edge rows.
+auto rank(const Oriented& o) { return std::make_tuple(o.narrow, o.hard, o.built.boards, o.notched, -o.edge_rows); }
+
+auto rank(const GridEstimate& e) {
+    return std::make_tuple(e.narrow_rows, e.boards, e.notches, -std::llround(e.edge_rows * 10));
+}
+
+// The plan on one grid; the search's work comes off `budget`.
+Oriented plan_grid(const RowGrid& grid, const Board& board, const Rules& rules, bool swap_xy, double& budget) {
+    Oriented out;
+    if (grid.runs.empty()) return out;
+    const detail::SearchResult sol = detail::search_plan(grid, board, rules, budget);
+    budget -= sol.work;
+    out.built = detail::assign_boards(grid, sol.choice, board, swap_xy);
+    out.ok = !out.built.pieces.empty();
+    out.narrow = static_cast<int>(narrow_rows(out.built.pieces, rules, swap_xy ? RowDirection::Y : RowDirection::X).size());
+    out.hard = sol.hard;
+    for (const Piece& p : out.built.pieces) out.notched += !p.shape.empty();
+    const double first = grid.strips.front().y1 - grid.strips.front().y0;
+    const double last = grid.strips.back().y1 - grid.strips.back().y0;
+    out.edge_rows = std::llround(std::min(first, last) * 10);
+    return out;
+}
+
 // The plan with rows along x of `pts`, or along y when swap_xy; not ok when
-// no floor is left inside the gap.
-Oriented plan_one(const std::vector<Pt>& pts, const Board& board, const Rules& rules, bool swap_xy) {
+// no floor is left inside the gap. The balanced grid is planned, and the
+// grids the quick estimate ranks above it, the searches sharing `budget`.
+Oriented plan_one(const std::vector<Pt>& pts, const Board& board, const Rules& rules, bool swap_xy,
+                  double budget) {
     std::vector<Pt> p = pts;
     if (swap_xy)
         for (Pt& q : p) std::swap(q.x, q.y);
-    const ShrunkFloor floor(p, rules.gap);
-    const RowGrid grid = detail::build_row_grid(floor, board, rules);
-    Oriented out;
-    if (grid.runs.empty()) return out;
-    const detail::SearchResult sol = detail::search_plan(grid, board, rules);
-    out.built = detail::assign_boards(grid, sol.choice, board, swap_xy);
-    out.ok = true;
-    return out;
+    const FloorShape floor(p, rules.gap);
+    Oriented best;
+    const std::vector<GridEdges> grids = detail::grid_candidates(floor, board, rules);
+    if (grids.empty()) return best;
+    const detail::GridEstimator estimator(floor, board, rules);
+    std::vector<std::pair<GridEstimate, std::size_t>> ranked;
+    for (std::size_t i = 0; i < grids.size(); ++i) ranked.push_back({estimator.estimate(grids[i]), i});
+    const auto balanced = rank(ranked.front().first);
+    std::stable_sort(ranked.begin() + 1, ranked.end(),
+                     [](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+    std::vector<std::size_t> chosen{0};
+    for (std::size_t k = 1; k < ranked.size() && chosen.size() <= kOtherGrids; ++k)
+        if (rank(ranked[k].first) < balanced) chosen.push_back(ranked[k].second);
+    std::vector<RowGrid> built;
+    for (std::size_t i : chosen) built.push_back(detail::build_row_grid(floor, grids[i], board, rules));
+    if (built.size() == 1) return plan_grid(built[0], board, rules, swap_xy, budget);
+    // Several grids: each planned with a short search first; the best of
+    // them gets the full search with what is left.
+    double left = budget;
+    std::size_t winner = 0;
+    for (std::size_t k = 0; k < built.size(); ++k) {
+        double share = budget * kScreenShare / static_cast<double>(built.size());
+        left -= share;
+        Oriented o = plan_grid(built[k], board, rules, swap_xy, share);
+        left += std::max(0.0, share);
+        if (o.ok && (!best.ok || rank(o) < rank(best))) {
+            best = std::move(o);
+            winner = k;
+        }
+    }
+    if (!best.ok) return best;
+    Oriented full = plan_grid(built[winner], board, rules, swap_xy, left);
+    if (full.ok && rank(full) <= rank(best)) best = std::move(full);
+    return best;
 }
 
 // The outline moved so that its bounding box starts at (0, 0).
@@ -80,15 +145,29 @@ void need(bool ok, const std::string& text) {
     if (!ok) throw AppError(text);
 }
 
+// True when rows along x of `pts` (along y when swap_xy) would give more
+// pieces than can be planned at once: more rows than that, or more board
+// lengths and row pieces on the balanced grid. (A floor thinner than a
+// board takes a piece per board length whatever its area.)
+bool too_many_pieces(const std::vector<Pt>& pts, const Board& board, const Rules& rules, bool swap_xy) {
+    std::vector<Pt> p = pts;
+    if (swap_xy)
+        for (Pt& q : p) std::swap(q.x, q.y);
+    const FloorShape floor(p, rules.gap);
+    double x0, y0, x1, y1;
+    if (!floor.bounds(x0, y0, x1, y1)) return false;
+    if ((y1 - y0) / board.width > kMaxPieces) return true;
+    const detail::GridEstimator estimator(floor, board, rules);
+    return estimator.estimate(detail::balanced_grid(floor, board, rules)).pieces > kMaxPieces;
+}
+
 }  // namespace
 
 std::vector<std::pair<double, double>> floor_on_line(const std::vector<Pt>& outline, double gap, double y) {
-    return ShrunkFloor(outline, gap).on_line(y);
+    return FloorShape(outline, gap).on_line(y);
 }
 
-double shrunk_floor_area(const std::vector<Pt>& outline, double gap) {
-    return ShrunkFloor(outline, gap).area(20000);
-}
+double shrunk_floor_area(const std::vector<Pt>& outline, double gap) { return FloorShape(outline, gap).area(); }
 
 int area_bound(const std::vector<Pt>& outline, const Board& board, double gap) {
     return static_cast<int>(std::ceil(shrunk_floor_area(outline, gap) / (board.length * board.width) - 1e-9));
@@ -106,7 +185,10 @@ int rules_bound(const std::vector<Pt>& outline, const Board& board, const Rules&
         std::vector<Pt> p = normalised(outline);
         if (swap_xy)
             for (Pt& q : p) std::swap(q.x, q.y);
-        const RowGrid grid = detail::build_row_grid(ShrunkFloor(p, rules.gap), board, rules);
+        const FloorShape floor(p, rules.gap);
+        const std::vector<GridEdges> grids = detail::grid_candidates(floor, board, rules);
+        if (grids.empty()) return 0;
+        const RowGrid grid = detail::build_row_grid(floor, grids.front(), board, rules);
         double sum = 0;
         for (const Run& r : grid.runs) {
             if (r.single) {
@@ -169,9 +251,11 @@ void check_plan_input(const std::vector<Pt>& outline, const Board& board, const 
     need(area / (board.length * board.width) <= kMaxPieces,
          "Boards of " + fmt(board.length) + " x " + fmt(board.width) + " are too small to plan this floor");
     need(rules.gap < kMaxCoordinate, "The expansion gap is too large");
-    double lo, hi;
-    need(ShrunkFloor(normalised(outline), rules.gap).y_extent(lo, hi),
-         "No floor is left inside an expansion gap of " + fmt(rules.gap));
+    const std::vector<Pt> pts = normalised(outline);
+    need(!FloorShape(pts, rules.gap).empty(), "No floor is left inside an expansion gap of " + fmt(rules.gap));
+    need((rules.direction != RowDirection::Y && !too_many_pieces(pts, board, rules, false)) ||
+             (rules.direction != RowDirection::X && !too_many_pieces(pts, board, rules, true)),
+         "Boards of " + fmt(board.length) + " x " + fmt(board.width) + " are too small to plan this floor");
 }
 
 PlanResult make_plan(const std::vector<Pt>& outline, const Board& board, const Rules& rules,
@@ -182,21 +266,25 @@ PlanResult make_plan(const std::vector<Pt>& outline, const Board& board, const R
     Oriented chosen;
     bool swap_xy = false;
     if (rules.direction == RowDirection::Auto) {
-        Oriented x = plan_one(pts, board, rules, false);
-        Oriented y = plan_one(pts, board, rules, true);
+        // A direction with too many pieces is left out (check_plan_input
+        // made sure one is left).
+        Oriented x, y;
+        if (!too_many_pieces(pts, board, rules, false)) x = plan_one(pts, board, rules, false, detail::kSearchBudget / 2);
+        if (!too_many_pieces(pts, board, rules, true)) y = plan_one(pts, board, rules, true, detail::kSearchBudget / 2);
         double w = 0, h = 0;
         for (const Pt& p : pts) {
             w = std::max(w, p.x);
             h = std::max(h, p.y);
         }
-        // Fewer boards wins; on a tie, rows along the longer side.
-        bool take_y = !x.ok || (y.ok && (y.built.boards < x.built.boards ||
-                                         (y.built.boards == x.built.boards && h > w)));
+        // Fewer rows too narrow wins, then fewer boards; on a tie, rows along
+        // the longer side.
+        const auto key = [](const Oriented& o) { return std::make_pair(o.narrow, o.built.boards); };
+        bool take_y = !x.ok || (y.ok && (key(y) < key(x) || (key(y) == key(x) && h > w)));
         swap_xy = take_y;
         chosen = take_y ? std::move(y) : std::move(x);
     } else {
         swap_xy = rules.direction == RowDirection::Y;
-        chosen = plan_one(pts, board, rules, swap_xy);
+        chosen = plan_one(pts, board, rules, swap_xy, detail::kSearchBudget);
     }
     need(chosen.ok, "No floor is left inside an expansion gap of " + fmt(rules.gap));
     out.direction = swap_xy ? RowDirection::Y : RowDirection::X;
@@ -204,7 +292,7 @@ PlanResult make_plan(const std::vector<Pt>& outline, const Board& board, const R
     out.pieces = std::move(chosen.built.pieces);
     out.boards = chosen.built.boards;
     out.spare = static_cast<int>(std::ceil(out.boards * rules.spare_percent / 100 - 1e-9));
-    out.floor_area = ShrunkFloor(pts, rules.gap).area(4000);
+    out.floor_area = FloorShape(pts, rules.gap).area();
     out.warnings = check_rules(out.pieces, rules, out.direction, fmt);
     return out;
 }

@@ -28,7 +28,7 @@ void check_plan_input(const std::vector<Pt>& outline, const Board& board, const 
 PlanResult make_plan(const std::vector<Pt>& outline, const Board& board, const Rules& rules,
                      const LengthFormat& fmt = format_mm);
 
-// Area of the outline shrunk inwards by the gap, mm^2 (numerical, to 0.01 %).
+// Area of the outline less the gap (see FloorShape), mm^2.
 double shrunk_floor_area(const std::vector<Pt>& outline, double gap);
 
 // ceil(shrunk floor area / board area): no plan can buy fewer boards.
@@ -42,8 +42,8 @@ int rules_bound(const std::vector<Pt>& outline, const Board& board, const Rules&
 
 // --- The pieces of the floor -------------------------------------------------
 
-// The outline shrunk by `gap` on the horizontal line y: the x-intervals of the
-// points inside the outline at least `gap` from every wall, sorted.
+// The outline less `gap` (see FloorShape: walls moved in, inside corners
+// square) on the horizontal line y: its x-intervals, sorted.
 std::vector<std::pair<double, double>> floor_on_line(const std::vector<Pt>& outline, double gap, double y);
 
 }  // namespace plk::plan

@@ -4,13 +4,15 @@
 // costs little. A plan's cost is its boards (ends paired with starts as the
 // board assignment will cut them) plus a heavy weight per joint pair of
 // touching rows too close and a light one per lined-up joint two rows apart.
+// The search's work is counted, never timed: the same grid gives the same
+// plan on every machine, and no floor takes long.
 #include "plan/plan_search.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "plan/pairing.h"
 
@@ -20,11 +22,10 @@ namespace {
 
 // Joints of rows i and i + 2 closer than this line up to the eye.
 constexpr double kSecondRowOffset = 100;
-// Search effort: moves per run, and a time cap per row direction.
+// Search effort: moves per run (the caller caps the work, see plan_search.h).
 constexpr int kMovesPerRun = 200;
 constexpr int kMaxMoves = 12000;
-constexpr int kStaleMoves = 3000;  // stop after this many moves without a gain
-constexpr double kTimeCapMs = 70;  // a safety net only; normally never reached
+constexpr int kStaleMoves = 2000;  // stop after this many moves without a gain
 // Cost weights: one broken joint rule outweighs any number of boards; a
 // lined-up second-row joint costs a twentieth of a board.
 constexpr double kHardWeight = 1000;
@@ -55,11 +56,17 @@ void joints_of(const Run& r, const RunOption& o, double a, double B, std::vector
     if (b > kEps) out.push_back(r.s + a + o.k * B);
 }
 
+// Pairs of joints (one of each sorted list) closer than dist.
 int close_pairs(const std::vector<double>& u, const std::vector<double>& v, double dist) {
+    const double d = dist - kEps;
     int n = 0;
-    for (double x : u)
-        for (double y : v)
-            if (std::fabs(x - y) < dist - kEps) ++n;
+    std::size_t lo = 0, hi = 0;
+    for (double x : u) {
+        while (lo < v.size() && v[lo] <= x - d) ++lo;
+        if (hi < lo) hi = lo;
+        while (hi < v.size() && v[hi] < x + d) ++hi;
+        n += static_cast<int>(hi - lo);
+    }
     return n;
 }
 
@@ -90,7 +97,17 @@ public:
     int hard() const { return hard_; }
     int soft() const { return soft_; }
 
-    double cost() const { return boards() + kHardWeight * hard_ + kSoftWeight * soft_; }
+    double cost() const {
+        work_ += unit_cost();
+        return boards() + kHardWeight * hard_ + kSoftWeight * soft_;
+    }
+    // The work of one cost(), in pieces looked at.
+    double unit_cost() const {
+        const double cut = static_cast<double>(starts_.size() + ends_.size());
+        const double singles = static_cast<double>(singles_.size());
+        return cut + 8 + (singles > 0 ? (cut + singles) * std::log2(cut + singles + 2) : 0);
+    }
+    double work() const { return work_; }
 
     // Places (or moves) run j.
     void set(int j, Choice c) {
@@ -113,10 +130,10 @@ public:
             insert(ends_, b);
         for (int nb : r.hard)
             if (placed_[static_cast<std::size_t>(nb)])
-                hard_ += close_pairs(joints_[u], joints_[static_cast<std::size_t>(nb)], rules_.min_offset);
+                hard_ += pairs(joints_[u], joints_[static_cast<std::size_t>(nb)], rules_.min_offset);
         for (int nb : r.soft)
             if (placed_[static_cast<std::size_t>(nb)])
-                soft_ += close_pairs(joints_[u], joints_[static_cast<std::size_t>(nb)], kSecondRowOffset);
+                soft_ += pairs(joints_[u], joints_[static_cast<std::size_t>(nb)], kSecondRowOffset);
     }
 
     void remove(int j) {
@@ -127,10 +144,10 @@ public:
         const RunOption& o = r.opts[static_cast<std::size_t>(c.opt)];
         for (int nb : r.hard)
             if (placed_[static_cast<std::size_t>(nb)])
-                hard_ -= close_pairs(joints_[u], joints_[static_cast<std::size_t>(nb)], rules_.min_offset);
+                hard_ -= pairs(joints_[u], joints_[static_cast<std::size_t>(nb)], rules_.min_offset);
         for (int nb : r.soft)
             if (placed_[static_cast<std::size_t>(nb)])
-                soft_ -= close_pairs(joints_[u], joints_[static_cast<std::size_t>(nb)], kSecondRowOffset);
+                soft_ -= pairs(joints_[u], joints_[static_cast<std::size_t>(nb)], kSecondRowOffset);
         whole_ -= o.k;
         const double b = o.rem - c.a;
         if (c.a >= B_ - kEps)
@@ -146,40 +163,44 @@ public:
 
     // Boards to buy for the placed runs and every one-piece run.
     double boards() const {
-        const int pairs = pair_count();
+        // Start and end pieces that share a board (pair_ends_with_starts).
+        const int pairs = pair_ends_with_starts(starts_, ends_, T_, singles_.empty() ? nullptr : &partner_);
         int n = whole_ + singles_whole_ + static_cast<int>(starts_.size() + ends_.size()) - pairs;
-        if (!singles_.empty()) n += extra_for_singles();
+        if (!singles_.empty()) n += extra_for_singles(pairs);
         return n;
     }
 
-    // Start and end pieces that share a board (pair_ends_with_starts).
-    int pair_count() const { return pair_ends_with_starts(starts_, ends_, T_); }
-
     // New boards needed for the one-piece runs after they have filled what
-    // the cut boards leave (best fit, longest first).
-    int extra_for_singles() const {
-        std::vector<int> partner;
-        const int paired = pair_ends_with_starts(starts_, ends_, T_, &partner);
-        // What each cut board leaves: the pairs and the lone ends longest end
-        // first, the lone starts shortest first.
-        std::vector<double> room;
+    // the cut boards leave (best fit, longest first); `paired` start pieces
+    // share a board with the end pieces partner_ names.
+    int extra_for_singles(int paired) const {
+        const std::vector<int>& partner = partner_;
+        // What each cut board leaves: the pairs, the lone ends and the lone
+        // starts.
+        std::vector<double>& room = room_;
+        room.clear();
         for (std::size_t e = ends_.size(); e-- > 0;)
             if (partner[e] >= 0) room.push_back(B_ - starts_[static_cast<std::size_t>(partner[e])] - ends_[e] - kerf_);
         for (std::size_t i = static_cast<std::size_t>(paired); i < starts_.size(); ++i) room.push_back(B_ - starts_[i]);
         for (std::size_t e = ends_.size(); e-- > 0;)
             if (partner[e] < 0) room.push_back(B_ - ends_[e]);
+        // Best fit, longest piece first: a piece fits in a room when
+        // room >= p + kerf, and the smallest such room takes it (what is left
+        // goes back in order); a piece no room takes opens a new board.
+        std::sort(room.begin(), room.end());
         int extra = 0;
         for (double p : singles_) {
-            // A piece fits in `room` when room >= p + kerf.
-            int best = -1;
-            for (std::size_t i = 0; i < room.size(); ++i)
-                if (room[i] >= p + kerf_ - kEps && (best < 0 || room[i] < room[static_cast<std::size_t>(best)]))
-                    best = static_cast<int>(i);
-            if (best >= 0) {
-                room[static_cast<std::size_t>(best)] -= p + kerf_;
+            const double need = p + kerf_;
+            const auto it = std::lower_bound(room.begin(), room.end(), need - kEps);
+            if (it != room.end()) {
+                const double left = *it - need;
+                const auto pos = std::upper_bound(room.begin(), it, left);
+                std::move_backward(pos, it, it + 1);
+                *pos = left;
             } else {
                 ++extra;
-                room.push_back(B_ - p);
+                const double left = B_ - p;
+                room.insert(std::upper_bound(room.begin(), room.end(), left), left);
             }
         }
         return extra;
@@ -191,6 +212,10 @@ public:
     }
 
 private:
+    int pairs(const std::vector<double>& u, const std::vector<double>& v, double dist) const {
+        work_ += static_cast<double>(u.size() + v.size() + 1);
+        return close_pairs(u, v, dist);
+    }
     static void insert(std::vector<double>& v, double x) { v.insert(std::lower_bound(v.begin(), v.end(), x), x); }
     static void erase(std::vector<double>& v, double x) {
         auto it = std::lower_bound(v.begin(), v.end(), x);
@@ -206,6 +231,9 @@ private:
     std::vector<double> starts_, ends_, singles_;
     int whole_ = 0, singles_whole_ = 0;
     int hard_ = 0, soft_ = 0;
+    mutable double work_ = 0;
+    mutable std::vector<double> room_;  // scratch for extra_for_singles
+    mutable std::vector<int> partner_;
 };
 
 // A candidate choice for run j aiming at start length `a` (clamped into the
@@ -268,7 +296,7 @@ void candidates(const RowGrid& grid, const Search& s, int j, double T, Rng& rng,
 
 }  // namespace
 
-SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& rules) {
+SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& rules, double budget) {
     Search s(grid, board, rules);
     const double T = board.length - board.kerf;
     Rng rng(0x5EEDull);
@@ -278,16 +306,41 @@ SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& r
         if (!grid.runs[static_cast<std::size_t>(j)].single) movable.push_back(j);
 
     // Greedy start, row by row: the best of many candidates given the runs
-    // already placed.
+    // already placed. Half the work budget caps the candidates per run: on a
+    // floor of very many runs fewer spread lengths, and partners among the
+    // runs placed last only.
+    // The work of one cost() with every run placed, as the search will see it.
+    const double before = s.work();
+    for (int j : movable) s.set(j, {0, grid.runs[static_cast<std::size_t>(j)].opts[0].lo});
+    const double per_set = movable.empty() ? 0 : 2 * (s.work() - before) / static_cast<double>(movable.size());
+    const double units = s.unit_cost() + per_set;
+    for (int j : movable) s.remove(j);
+    const double per_run = movable.empty() ? 0 : budget / 2 / units / static_cast<double>(movable.size());
     std::vector<Choice> cand;
+    std::vector<int> placed;
     for (int j : movable) {
         const Run& r = grid.runs[static_cast<std::size_t>(j)];
+        if (per_run < 1) {
+            // Too many runs to try even one choice each: start where the run
+            // placed last leaves off, to pair with its end.
+            const double b = placed.empty() ? 0 : s.end_of(placed.back());
+            s.set(j, b > kEps ? aim_start(r, T - b) : Choice{0, r.opts[0].lo});
+            placed.push_back(j);
+            continue;
+        }
         cand.clear();
-        for (std::size_t o = 0; o < r.opts.size(); ++o)
-            for (int t = 0; t <= 8; ++t)
-                cand.push_back({static_cast<int>(o), r.opts[o].lo + (r.opts[o].hi - r.opts[o].lo) * t / 8});
-        for (int i : movable) {
-            if (!s.placed(i)) continue;
+        const int opts = static_cast<int>(r.opts.size());
+        const int steps = per_run >= 9.0 * opts ? 8 : std::max(0, static_cast<int>(per_run) / opts - 1);
+        for (int o = 0; o < opts; ++o) {
+            const RunOption& op = r.opts[static_cast<std::size_t>(o)];
+            if (steps == 0) cand.push_back({o, op.lo});
+            for (int t = 0; t <= steps && steps > 0; ++t) cand.push_back({o, op.lo + (op.hi - op.lo) * t / steps});
+        }
+        const double room = per_run - static_cast<double>(cand.size());
+        const std::size_t partners =
+            room >= 2.0 * static_cast<double>(placed.size()) ? placed.size() : static_cast<std::size_t>(std::max(0.0, room / 2));
+        for (std::size_t p = placed.size() - partners; p < placed.size(); ++p) {
+            const int i = placed[p];
             const double b = s.end_of(i);
             if (b > kEps) cand.push_back(aim_start(r, T - b));
             cand.push_back(aim_end(r, T - s.choice(i).a));
@@ -303,6 +356,7 @@ SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& r
             }
         }
         s.set(j, best);
+        placed.push_back(j);
     }
 
     // Local search: move one run at a time to the best of a few candidates;
@@ -313,15 +367,9 @@ SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& r
     for (int j : movable) best_choice[static_cast<std::size_t>(j)] = s.choice(j);
     double best_cost = cur;
     if (!movable.empty()) {
-        const auto t0 = std::chrono::steady_clock::now();
         const int moves = std::min(kMaxMoves, kMovesPerRun * static_cast<int>(movable.size()));
         int last_gain = 0;
-        for (int it = 0; it < moves && it - last_gain < kStaleMoves; ++it) {
-            if ((it & 63) == 0) {
-                const double ms =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-                if (ms > kTimeCapMs) break;
-            }
+        for (int it = 0; it < moves && it - last_gain < kStaleMoves && s.work() < budget; ++it) {
             const int j = movable[static_cast<std::size_t>(rng.below(static_cast<int>(movable.size())))];
             const Choice old = s.choice(j);
             candidates(grid, s, j, T, rng, 4, cand);
@@ -353,6 +401,7 @@ SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& r
     out.boards = s.boards();
     out.hard = s.hard();
     out.soft = s.soft();
+    out.work = s.work();
     return out;
 }
 

@@ -2,8 +2,8 @@
 // The search: chooses every run's option and start piece so that the floor
 // takes as few boards as it can while the joints of touching rows stay
 // min_offset apart (and, where it costs nothing, those of rows two apart stay
-// 100 mm apart). Greedy row by row, then a seeded local search under a time
-// cap: the same grid gives the same choices.
+// 100 mm apart). Greedy row by row, then a seeded local search under a cap
+// on its work (never a clock): the same grid gives the same choices.
 #include <vector>
 
 #include "plan/plan_types.h"
@@ -16,8 +16,15 @@ struct SearchResult {
     double boards = 0;           // boards the choices take, as the search counts them
     int hard = 0;                // joint pairs of touching rows closer than min_offset
     int soft = 0;                // joint pairs two rows apart closer than 100 mm
+    double work = 0;             // what the search cost, in pieces looked at
 };
 
-SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& rules);
+// Work is counted in pieces looked at: a room of 100 m^2 takes a few
+// million; a floor of thousands of runs is cut short by the budget, which
+// bounds the search to a fraction of a second.
+inline constexpr double kSearchBudget = 2.4e7;
+
+SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& rules,
+                         double budget = kSearchBudget);
 
 }  // namespace plk::plan::detail

@@ -38,19 +38,20 @@ using LengthFormat = std::function<std::string(double mm)>;
 std::string format_mm(double mm);
 
 // One laid piece. The rectangle is in millimetres relative to the outline's
-// bounding-box top-left corner, x to the right, y down; a piece cut by a
-// slanted wall gives the rectangle around it.
+// bounding-box top-left corner, x to the right, y down: the bounding box of
+// the floor the piece covers. A piece that does not fill it (notched at a
+// wall step, angle cut at a slanted wall) gives that floor as its shape.
 struct Piece {
     int number = 0;  // laying order, 1 = first
     int row = 0;     // 1 = first row laid
     int board = 0;   // 1..boards
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    double length = 0;  // as cut, along the row
-    double width = 0;   // as cut, across the row (less than the board's when ripped)
+    double length = 0;  // taken from its board, along the row
+    double width = 0;   // taken from its board, across the row (less than the board's when ripped)
     std::string from;   // "new", or the tag of the offcut it is cut from
     std::string offcut; // tag of the offcut this cut leaves for a later piece, or empty
-    // The piece's floor outline when it does not cover its whole rectangle
-    // (a notch, an angle cut); empty otherwise.
+    // Empty when the piece covers its whole rectangle; else its floor outline
+    // in the same frame, one simple polygon, vertices in order around it.
     std::vector<Pt> shape;
 };
 

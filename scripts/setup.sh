@@ -5,8 +5,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-qpa-plugins
-  libfreetype-dev libfontconfig-dev libgif-dev libpolyclipping-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libfreetype-dev libfontconfig-dev libgif-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpolyclipping-dev
   fonts-liberation2 fonts-comic-neue fonts-dejavu-core
   locales xdg-utils
   desktop-file-utils appstream poppler-utils

@@ -1,7 +1,9 @@
 #pragma once
 // Room outlines in millimetres for the plan tests and benchmarks.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,107 @@ inline Outline steps(Gen& g, int k, double w, double h) {
     o.push_back({0, h});
     // Drop the first point duplicate of the start if the first step is flat.
     return o;
+}
+
+// A rectilinear room w x h whose walls step at random places: its top wall
+// steps `top` times within the upper 30 % and its bottom wall `bottom` times
+// within the lower 30 %; the left and right walls each have up to `side`
+// notches (rectangular bays cut in from the side, within the middle third of
+// the height, at most 30 % of the width deep). Never self-crossing.
+inline Outline stepped(Gen& g, double w, double h, int top, int bottom, int side) {
+    auto breaks = [&](int n, double lo, double hi) {
+        std::vector<double> v;
+        for (int i = 0; i < n; ++i) v.push_back(g.uniform(lo, hi));
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    // Notches along a side: sorted, disjoint y-intervals with depths.
+    auto notches = [&](int n) {
+        std::vector<double> ys = breaks(2 * n, h * 0.35, h * 0.65);
+        std::vector<std::pair<std::pair<double, double>, double>> out;
+        for (int i = 0; i + 1 < 2 * n; i += 2)
+            if (ys[static_cast<std::size_t>(i + 1)] - ys[static_cast<std::size_t>(i)] > 1)
+                out.push_back({{ys[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i + 1)]}, g.uniform(20, w * 0.3)});
+        return out;
+    };
+    Outline o;
+    // Top wall, left to right.
+    const std::vector<double> tx = breaks(top, w * 0.05, w * 0.95);
+    double y = g.uniform(0, h * 0.3);
+    o.push_back({0, y});
+    for (double x : tx) {
+        o.push_back({x, y});
+        y = g.uniform(0, h * 0.3);
+        o.push_back({x, y});
+    }
+    o.push_back({w, y});
+    // Right wall, top to bottom, with its bays.
+    for (const auto& [iv, d] : notches(side)) {
+        o.push_back({w, iv.first});
+        o.push_back({w - d, iv.first});
+        o.push_back({w - d, iv.second});
+        o.push_back({w, iv.second});
+    }
+    // Bottom wall, right to left.
+    std::vector<double> bx = breaks(bottom, w * 0.05, w * 0.95);
+    std::reverse(bx.begin(), bx.end());
+    y = g.uniform(h * 0.7, h);
+    o.push_back({w, y});
+    for (double x : bx) {
+        o.push_back({x, y});
+        y = g.uniform(h * 0.7, h);
+        o.push_back({x, y});
+    }
+    o.push_back({0, y});
+    // Left wall, bottom to top.
+    auto left = notches(side);
+    std::reverse(left.begin(), left.end());
+    for (const auto& [iv, d] : left) {
+        o.push_back({0, iv.second});
+        o.push_back({d, iv.second});
+        o.push_back({d, iv.first});
+        o.push_back({0, iv.first});
+    }
+    return o;
+}
+
+// A staircase: the floor under k steps from the top-left corner down to the
+// right wall, each step of random rise and run.
+inline Outline staircase(Gen& g, int k, double w, double h) {
+    std::vector<double> xs, ys;
+    for (int i = 0; i < k; ++i) {
+        xs.push_back(g.uniform(w * 0.1, w * 0.9));
+        ys.push_back(g.uniform(0, h * 0.8));
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    Outline o{{0, 0}};
+    double y = 0;
+    for (int i = 0; i < k; ++i) {
+        o.push_back({xs[static_cast<std::size_t>(i)], y});
+        y = ys[static_cast<std::size_t>(i)];
+        o.push_back({xs[static_cast<std::size_t>(i)], y});
+    }
+    o.push_back({w, y});
+    o.push_back({w, h});
+    o.push_back({0, h});
+    return o;
+}
+
+// A room with slanted walls and a step: a quadrilateral whose corners are
+// moved at random, with a rectangular bay cut into its top wall.
+inline Outline slanted_stepped(Gen& g, double w, double h) {
+    const double bx0 = w * g.uniform(0.3, 0.5), bx1 = w * g.uniform(0.55, 0.7), bd = h * g.uniform(0.05, 0.3);
+    const double tl = h * g.uniform(0, 0.15), tr = h * g.uniform(0, 0.15);
+    auto top_at = [&](double x) { return tl + (tr - tl) * x / w; };
+    return {{g.uniform(0, w * 0.2), tl},
+            {bx0, top_at(bx0)},
+            {bx0, top_at(bx0) + bd},
+            {bx1, top_at(bx0) + bd},
+            {bx1, top_at(bx1)},
+            {w, tr},
+            {w - g.uniform(0, w * 0.25), h},
+            {g.uniform(0, w * 0.1), h - g.uniform(0, h * 0.2)}};
 }
 
 }  // namespace plk::plan::rooms

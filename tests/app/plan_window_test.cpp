@@ -93,7 +93,7 @@ TEST_F(PlanWindow, RulesDialogStoresOnOkAndNotOnCancel) {
     settle();
     ASSERT_FALSE(save_requests.empty());
     EXPECT_EQ(save_requests.back().caption, QStringLiteral("Export Cut List"));
-    EXPECT_EQ(read_text("cut.csv").rfind("piece,row,board,x0_mm,y0_mm,x1_mm,y1_mm,length_mm,width_mm,from,offcut\n1,",
+    EXPECT_EQ(read_text("cut.csv").rfind("piece,row,board,x0_mm,y0_mm,x1_mm,y1_mm,length_mm,width_mm,from,offcut,shape\n1,",
                                          0),
               0u);
     // Cancelled: nothing written.

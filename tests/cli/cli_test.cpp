@@ -250,7 +250,7 @@ TEST_F(Cli, InstallerPlanLinesDrawingAndCutList) {
     EXPECT_NE(lines[5].find("spare (10%), rows along x, gap 0.394\", min piece 12\""), std::string::npos) << lines[5];
     EXPECT_EQ(gif_size("fdraw.gif"), std::make_pair(2400, 1700));
     const std::string csv = slurp("cut.csv");
-    EXPECT_EQ(csv.rfind("piece,row,board,x0_mm,y0_mm,x1_mm,y1_mm,length_mm,width_mm,from,offcut\n1,1,", 0), 0u);
+    EXPECT_EQ(csv.rfind("piece,row,board,x0_mm,y0_mm,x1_mm,y1_mm,length_mm,width_mm,from,offcut,shape\n1,1,", 0), 0u);
 
     // The classic plan's cut list; no rules set, so its five lines as ever.
     const Outcome c = run({"--layout", "rect_10x8.pk1", "--no-gif", "--cut-list", "classic.csv"});

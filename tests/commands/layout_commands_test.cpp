@@ -249,7 +249,7 @@ TEST_F(LayoutCommands, ExportCutListLeavesTheDesignAlone) {
     d.layout_bitmap.set_pixel(5, 5, kBlack);
     export_cut_list(d, "cut.csv");
     const std::string csv = slurp_file("cut.csv");
-    EXPECT_EQ(csv.rfind("piece,row,board,x0_mm,y0_mm,x1_mm,y1_mm,length_mm,width_mm,from,offcut\n1,1,1,", 0), 0u);
+    EXPECT_EQ(csv.rfind("piece,row,board,x0_mm,y0_mm,x1_mm,y1_mm,length_mm,width_mm,from,offcut,shape\n1,1,1,", 0), 0u);
     EXPECT_EQ(d.edit_mode, 1);
     EXPECT_EQ(d.layout_bitmap.pixel(5, 5), kBlack);
     EXPECT_EQ(d.layout_bitmap.pixel(6, 6), kWhite);

@@ -1,7 +1,8 @@
 #pragma once
 // Proves a plan from its cut list alone: given the CSV text, the room, the
 // board and the rules, it lists every fault it finds. Written apart from the
-// planner so that it does not share its mistakes.
+// planner so that it does not share its mistakes; it works out the floor
+// less the gap itself (walls moved in by the gap, inside corners square).
 #include <string>
 #include <vector>
 
@@ -10,9 +11,21 @@
 namespace plk::plan::testing {
 
 struct CutListReport {
-    std::vector<std::string> faults;  // the plan is wrong: boards, overlap, cover, cut bookkeeping
-    std::vector<std::string> broken;  // laying rules it breaks
+    // The plan is wrong: header, fields, sizes, shapes, boards, overlaps,
+    // floor points left bare, cut bookkeeping.
+    std::vector<std::string> faults;
+    // Board laid outside the floor less the gap, or the pieces' area not that
+    // floor's area.
+    std::vector<std::string> off_floor;
+    // Laying rules it breaks, worded; and the same by kind:
+    std::vector<std::string> broken;
+    std::vector<int> short_pieces;  // pieces shorter than the rule in a run of two or more
+    std::vector<int> close_rows;    // r: joints of rows r and r + 1 closer than the rule
+    std::vector<int> narrow_rows;   // rows with a rip narrower than the rule
     int pieces = 0;
+    int shaped = 0;          // pieces with a shape
+    double area = 0;         // mm^2 the pieces cover
+    double floor_area = 0;   // mm^2 of the floor less the gap
 };
 
 // `boards` is the Boards figure the plan reports. `length_slack` (mm) is how

@@ -7,6 +7,9 @@
 
 #include "plan/cut_list.h"
 #include "plan/installer_plan.h"
+#include "plan/board_assignment.h"
+#include "plan/piece_shape.h"
+#include "plan/plan_search.h"
 #include "plan/row_grid.h"
 #include "testing/rooms.h"
 
@@ -60,6 +63,13 @@ TEST(InstallerPlanInput, RefusesWhatCannotBePlanned) {
         {"gap eats the floor", rooms::rect(15, 400), {}, {}, "No floor is left inside an expansion gap of 10 mm"},
         {"boards too small", rooms::rect(1e6, 1e6), board(10, 10, 0), rules([](Rules& r) {
              r.min_piece = r.min_offset = r.min_rip = 0;
+         }),
+         "Boards of 10 mm x 10 mm are too small to plan this floor"},
+        // 2 mm wide and 10 km long: little area, but a piece per 10 mm board
+        // whichever way the rows run.
+        {"too many pieces", rooms::rect(1e7, 2), board(10, 10, 0), rules([](Rules& r) {
+             r.min_piece = r.min_offset = r.min_rip = r.gap = 0;
+             r.direction = RowDirection::Auto;
          }),
          "Boards of 10 mm x 10 mm are too small to plan this floor"},
     };
@@ -221,23 +231,49 @@ TEST(InstallerPlan, SamePlanEveryTime) {
     EXPECT_EQ(cut_list_csv(make_plan(room, {}, {}).pieces), cut_list_csv(make_plan(room, {}, {}).pieces));
 }
 
-TEST(ShrunkFloor, GapRoundsReflexCornersAndCutsSlants) {
-    // An L: the inner corner at (2000, 1000) keeps a 10 mm quarter circle
-    // away; just below it the floor reaches past the upper wall's 1990.
+TEST(PlanSearch, WorkStaysWithinItsBudget) {
+    // A 60 m square hall: 313 rows of 47 boards. Whatever the budget, the
+    // search stops near it and every run gets its pieces; more budget, more
+    // work, never more boards.
+    const Board board;
+    const Rules rules;
+    const FloorShape floor(rooms::rect(60000, 60000), rules.gap);
+    const detail::RowGrid grid =
+        detail::build_row_grid(floor, detail::grid_candidates(floor, board, rules).front(), board, rules);
+    ASSERT_EQ(grid.runs.size(), 313u);
+    double last_work = 0, last_boards = 1e9;
+    for (double budget : {1e4, 2e6, 2e7}) {
+        const detail::SearchResult r = detail::search_plan(grid, board, rules, budget);
+        EXPECT_LE(r.work, budget * 1.1 + 5e5) << budget;
+        EXPECT_GT(r.work, last_work) << budget;
+        EXPECT_LE(r.boards, last_boards) << budget;
+        EXPECT_EQ(r.choice.size(), grid.runs.size());
+        EXPECT_EQ(detail::assign_boards(grid, r.choice, board, false).boards, static_cast<int>(r.boards)) << budget;
+        last_work = r.work;
+        last_boards = r.boards;
+    }
+}
+
+TEST(ShrunkFloor, GapKeepsInsideCornersSquareAndCutsSlants) {
+    // An L: the inside corner at (2000, 1000) moves to (1990, 1010), square,
+    // as a fitter cuts it: just below the corner the floor ends at 1990.
     const auto l = rooms::l_shape(4000, 3000, 2000, 1000);
     EXPECT_NEAR(floor_on_line(l, 10, 995).at(0).second, 1990, 1e-9);
-    const auto line = floor_on_line(l, 10, 1005);
+    EXPECT_NEAR(floor_on_line(l, 10, 1009).at(0).second, 1990, 1e-9);
+    const auto line = floor_on_line(l, 10, 1011);
     ASSERT_EQ(line.size(), 1u);
     EXPECT_NEAR(line[0].first, 10, 1e-9);
-    EXPECT_NEAR(line[0].second, 2000 - std::sqrt(100.0 - 25.0), 1e-9);
+    EXPECT_NEAR(line[0].second, 3990, 1e-9);
+    // 3980 x 2980 less the 2000 x 1000 corner.
+    EXPECT_NEAR(shrunk_floor_area(l, 10), 3980.0 * 2980.0 - 2000.0 * 1000.0, 1e-3);
     // A 45-degree wall from (0, 1000) to (1000, 0) inside a square: shrunk by
     // 10 mm the wall moves 10 * sqrt(2) along x.
     const std::vector<Pt> tri{{1000, 0}, {1000, 1000}, {0, 1000}};
     const auto t = floor_on_line(tri, 10, 500);
     ASSERT_EQ(t.size(), 1u);
-    EXPECT_NEAR(t[0].first, 500 + 10 * std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(t[0].first, 500 + 10 * std::sqrt(2.0), 1e-3);
     EXPECT_NEAR(t[0].second, 990, 1e-9);
-    EXPECT_NEAR(shrunk_floor_area(rooms::rect(4000, 5000), 10), 3980.0 * 4980.0, 3980.0 * 4980.0 * 1e-4);
+    EXPECT_NEAR(shrunk_floor_area(rooms::rect(4000, 5000), 10), 3980.0 * 4980.0, 1e-3);
 }
 
 TEST(CutList, HeaderOneDecimalAndPoint) {
@@ -252,13 +288,79 @@ TEST(CutList, HeaderOneDecimalAndPoint) {
     p.length = 1285;
     p.width = 192.01;
     p.from = "A";
-    EXPECT_EQ(cut_list_csv({p}),
-              "piece,row,board,x0_mm,y0_mm,x1_mm,y1_mm,length_mm,width_mm,from,offcut\n"
-              "3,1,2,10.0,10.0,1295.0,202.1,1285.0,192.0,A,\n");
+    Piece notched = p;
+    notched.number = 4;
+    notched.from = "new";
+    notched.offcut = "B";
+    notched.shape = {{10, 10.04}, {700, 10.04}, {700, 49.96}, {1295, 49.96}, {1295, 202.05}, {10, 202.05}};
+    EXPECT_EQ(cut_list_csv({p, notched}),
+              "piece,row,board,x0_mm,y0_mm,x1_mm,y1_mm,length_mm,width_mm,from,offcut,shape\n"
+              "3,1,2,10.0,10.0,1295.0,202.1,1285.0,192.0,A,,\n"
+              "4,1,2,10.0,10.0,1295.0,202.1,1285.0,192.0,new,B,"
+              "10.0 10.0;700.0 10.0;700.0 50.0;1295.0 50.0;1295.0 202.1;10.0 202.1\n");
     EXPECT_EQ(mm1(-0.01), "0.0");
     std::setlocale(LC_ALL, "de_DE.UTF-8");  // a comma locale, when installed
     EXPECT_EQ(mm1(1234.56), "1234.6");
     std::setlocale(LC_ALL, "C");
+}
+
+TEST(CutList, APieceCutToAStepGivesItsShape) {
+    // One row 150 mm deep and 1200 mm long, 40 mm shallower beyond x = 700:
+    // one piece, notched 40 x 500 mm at its right end.
+    const std::vector<Pt> room{{0, 0}, {700, 0}, {700, 40}, {1200, 40}, {1200, 150}, {0, 150}};
+    Rules r;
+    r.gap = 0;
+    r.min_rip = 30;
+    const PlanResult plan = make_plan(room, {}, r);
+    EXPECT_EQ(cut_list_csv(plan.pieces),
+              "piece,row,board,x0_mm,y0_mm,x1_mm,y1_mm,length_mm,width_mm,from,offcut,shape\n"
+              "1,1,1,0.0,0.0,1200.0,150.0,1200.0,150.0,new,,"
+              "700.0 40.0;1200.0 40.0;1200.0 150.0;0.0 150.0;0.0 0.0;700.0 0.0\n");
+    EXPECT_TRUE(plan.warnings.empty());
+    // The part beyond the step is 110 mm wide: under a 120 mm rip it warns.
+    r.min_rip = 120;
+    EXPECT_EQ(make_plan(room, {}, r).warnings, std::vector<std::string>{"first row narrower than 120 mm"});
+}
+
+TEST(InstallerPlan, NoPieceOfNoLength) {
+    // With no shortest piece and no joint offset the search may start a run
+    // at 0 mm: no such piece is laid, listed or numbered.
+    Rules r;
+    r.min_piece = 0;
+    r.min_offset = 0;
+    for (const auto& room : {rooms::rect(4000, 5000), rooms::rect(1295, 700), rooms::l_shape(6000, 5000, 2500, 2000)})
+        for (RowDirection d : {RowDirection::X, RowDirection::Y}) {
+            r.direction = d;
+            const PlanResult p = make_plan(room, {}, r);
+            for (std::size_t i = 0; i < p.pieces.size(); ++i) {
+                EXPECT_EQ(p.pieces[i].number, static_cast<int>(i) + 1);
+                EXPECT_GE(p.pieces[i].length, 1.0) << "#" << p.pieces[i].number;
+                EXPECT_GE(p.pieces[i].width, 1.0) << "#" << p.pieces[i].number;
+            }
+        }
+}
+
+TEST(InstallerPlan, RowEdgesFallOnAStepWhenTheyCan) {
+    // An L: a 6976.6 x 3225.8 mm part over a 3979.4 x 2006.6 mm part. The
+    // balanced grid would cross the step 33.6 mm into a row, leaving pieces
+    // 33.6 mm wide; a grid with a row edge on the step (at 3225.8 less the
+    // gap) leaves no notch, no narrow part and no warning.
+    const std::vector<Pt> room{{0, 0},           {6976.6, 0},      {6976.6, 3225.8},
+                               {3979.4, 3225.8}, {3979.4, 5232.4}, {0, 5232.4}};
+    const PlanResult p = make_plan(room, {}, {});
+    EXPECT_TRUE(p.warnings.empty());
+    bool on_step = false;
+    for (const Row& row : p.rows) on_step |= std::fabs(row.to - 3215.8) < 1e-6;
+    EXPECT_TRUE(on_step);
+    for (const Piece& piece : p.pieces) {
+        EXPECT_TRUE(piece.shape.empty()) << "#" << piece.number;
+        EXPECT_GE(piece.width, 50) << "#" << piece.number;
+        // Nothing beyond the step below it.
+        if (piece.y0 >= 3215.8 - 1e-6) {
+            EXPECT_LE(piece.x1, 3969.4 + 1e-6) << "#" << piece.number;
+        }
+    }
+    EXPECT_LE(p.boards, 129);
 }
 
 }  // namespace

@@ -78,5 +78,53 @@ TEST(PlanRules, RowsAlongYAreReadDownThePage) {
     EXPECT_TRUE(check_rules(ps, Rules{}, RowDirection::X).empty());
 }
 
+// Piece `p` with its floor outline given.
+Piece shaped(Piece p, std::vector<Pt> shape) {
+    p.shape = std::move(shape);
+    return p;
+}
+
+TEST(PlanRules, RipsAtStepsAreNamedByRow) {
+    // Five rows of 192. Row 2's second piece reaches 30 mm past a step, row 4's
+    // 40 mm; row 3 is notched 100 mm deep, leaving 92; a slanted end is an
+    // angle cut, not a rip.
+    const std::vector<Piece> ps = {
+        piece(1, 1, 0, 1000),
+        piece(2, 2, 0, 1000),
+        piece(3, 2, 1000, 2000, 30),
+        piece(4, 3, 0, 1400),
+        shaped(piece(5, 3, 1400, 2000), {{1400, 384}, {2000, 384}, {2000, 476}, {1600, 476}, {1600, 576}, {1400, 576}}),
+        shaped(piece(6, 4, 0, 1000), {{0, 576}, {1000, 576}, {1000, 616}, {400, 616}, {400, 768}, {0, 768}}),
+        piece(7, 4, 1000, 2000),
+        shaped(piece(8, 5, 0, 2000), {{0, 768}, {2000, 768}, {1900, 960}, {0, 960}}),
+    };
+    const Rules r;
+    EXPECT_EQ(narrow_rows(ps, r, RowDirection::X), (std::vector<int>{2, 4}));
+    EXPECT_EQ(check_rules(ps, r, RowDirection::X),
+              std::vector<std::string>{"rows 2, 4 narrower than 50 mm at wall steps"});
+    Rules wide;
+    wide.min_rip = 95;  // row 3's 92 mm too
+    EXPECT_EQ(check_rules(ps, wide, RowDirection::X),
+              std::vector<std::string>{"rows 2, 3, 4 narrower than 95 mm at wall steps"});
+    const std::vector<Piece> one_row = {piece(1, 1, 0, 1000), piece(2, 2, 0, 1000), piece(3, 2, 1000, 2000, 30),
+                                        piece(4, 3, 0, 1400)};
+    EXPECT_EQ(check_rules(one_row, r, RowDirection::X),
+              std::vector<std::string>{"row 2 narrower than 50 mm at a wall step"});
+}
+
+TEST(PlanRules, PiecesMeetOnlyWhereTheirEndsShareAnEdge) {
+    // A 200 mm piece after a 1000 mm one: meeting end to end it is short; cut
+    // to a point against a slanted wall at that end it meets no one.
+    const Piece long_piece = piece(1, 1, 0, 1000);
+    const Piece square = piece(2, 1, 1000, 1200);
+    const Piece pointed = shaped(piece(2, 1, 1000, 1200), {{1000, 96}, {1200, 0}, {1200, 192}});
+    const Piece meeting = shaped(piece(2, 1, 1000, 1200), {{1000, 0}, {1200, 96}, {1000, 192}});
+    EXPECT_EQ(check_rules({long_piece, square}, Rules{}, RowDirection::X),
+              std::vector<std::string>{"1 piece shorter than 300 mm (#2)"});
+    EXPECT_TRUE(check_rules({long_piece, pointed}, Rules{}, RowDirection::X).empty());
+    EXPECT_EQ(check_rules({long_piece, meeting}, Rules{}, RowDirection::X),
+              std::vector<std::string>{"1 piece shorter than 300 mm (#2)"});
+}
+
 }  // namespace
 }  // namespace plk::plan
