@@ -63,7 +63,8 @@ Oriented plan_grid(const RowGrid& grid, const Board& board, const Rules& rules, 
     budget -= sol.work;
     out.built = detail::assign_boards(grid, sol.choice, board, swap_xy);
     out.ok = !out.built.pieces.empty();
-    out.narrow = static_cast<int>(narrow_rows(out.built.pieces, rules, swap_xy ? RowDirection::Y : RowDirection::X).size());
+    const RowDirection direction = swap_xy ? RowDirection::Y : RowDirection::X;
+    out.narrow = static_cast<int>(narrow_rows(out.built.pieces, rules, direction).size());
     out.hard = sol.hard;
     for (const Piece& p : out.built.pieces) out.notched += !p.shape.empty();
     const double first = grid.strips.front().y1 - grid.strips.front().y0;
@@ -186,9 +187,7 @@ int rules_bound(const std::vector<Pt>& outline, const Board& board, const Rules&
         if (swap_xy)
             for (Pt& q : p) std::swap(q.x, q.y);
         const FloorShape floor(p, rules.gap);
-        const std::vector<GridEdges> grids = detail::grid_candidates(floor, board, rules);
-        if (grids.empty()) return 0;
-        const RowGrid grid = detail::build_row_grid(floor, grids.front(), board, rules);
+        const RowGrid grid = detail::build_row_grid(floor, detail::balanced_grid(floor, board, rules), board, rules);
         double sum = 0;
         for (const Run& r : grid.runs) {
             if (r.single) {
@@ -269,8 +268,9 @@ PlanResult make_plan(const std::vector<Pt>& outline, const Board& board, const R
         // A direction with too many pieces is left out (check_plan_input
         // made sure one is left).
         Oriented x, y;
-        if (!too_many_pieces(pts, board, rules, false)) x = plan_one(pts, board, rules, false, detail::kSearchBudget / 2);
-        if (!too_many_pieces(pts, board, rules, true)) y = plan_one(pts, board, rules, true, detail::kSearchBudget / 2);
+        const double half = detail::kSearchBudget / 2;
+        if (!too_many_pieces(pts, board, rules, false)) x = plan_one(pts, board, rules, false, half);
+        if (!too_many_pieces(pts, board, rules, true)) y = plan_one(pts, board, rules, true, half);
         double w = 0, h = 0;
         for (const Pt& p : pts) {
             w = std::max(w, p.x);

@@ -42,7 +42,8 @@ Span span_of(const Piece& p, bool along_y) {
     s.hi = printed(along_y ? p.y1 : p.x1);
     s.c0 = printed(along_y ? p.x0 : p.y0);
     s.c1 = printed(along_y ? p.x1 : p.y1);
-    for (const Pt& q : p.shape) s.shape.push_back(along_y ? Pt{printed(q.y), printed(q.x)} : Pt{printed(q.x), printed(q.y)});
+    for (const Pt& q : p.shape)
+        s.shape.push_back(along_y ? Pt{printed(q.y), printed(q.x)} : Pt{printed(q.x), printed(q.y)});
     return s;
 }
 

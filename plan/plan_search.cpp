@@ -337,8 +337,9 @@ SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& r
             for (int t = 0; t <= steps && steps > 0; ++t) cand.push_back({o, op.lo + (op.hi - op.lo) * t / steps});
         }
         const double room = per_run - static_cast<double>(cand.size());
-        const std::size_t partners =
-            room >= 2.0 * static_cast<double>(placed.size()) ? placed.size() : static_cast<std::size_t>(std::max(0.0, room / 2));
+        const std::size_t partners = room >= 2.0 * static_cast<double>(placed.size())
+                                         ? placed.size()
+                                         : static_cast<std::size_t>(std::max(0.0, room / 2));
         for (std::size_t p = placed.size() - partners; p < placed.size(); ++p) {
             const int i = placed[p];
             const double b = s.end_of(i);

@@ -101,9 +101,8 @@ inline Outline stepped(Gen& g, double w, double h, int top, int bottom, int side
     auto notches = [&](int n) {
         std::vector<double> ys = breaks(2 * n, h * 0.35, h * 0.65);
         std::vector<std::pair<std::pair<double, double>, double>> out;
-        for (int i = 0; i + 1 < 2 * n; i += 2)
-            if (ys[static_cast<std::size_t>(i + 1)] - ys[static_cast<std::size_t>(i)] > 1)
-                out.push_back({{ys[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i + 1)]}, g.uniform(20, w * 0.3)});
+        for (std::size_t i = 0; i + 1 < ys.size(); i += 2)
+            if (ys[i + 1] - ys[i] > 1) out.push_back({{ys[i], ys[i + 1]}, g.uniform(20, w * 0.3)});
         return out;
     };
     Outline o;

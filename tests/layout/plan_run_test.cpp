@@ -205,16 +205,16 @@ TEST(PlanRuns, PiecesAloneForEachPlan) {
     EXPECT_TRUE(chosen_plan_pieces(d).empty());
 }
 
-// The classic plan's cut list proved from the CSV alone: the exact board,
-// no expansion gap (the classic plan leaves none), no slack. The laying rules
+// The classic plan's cut list proved from the CSV alone, shapes included:
+// the exact board, no expansion gap (the classic plan leaves none), no slack;
+// every piece on the floor and their area the floor's. The laying rules
 // and a board's factory ends are not checked (the classic walk keeps
 // neither). The drawing's count is the Boards figure; the list may leave a
 // board the drawing counts without floor (a row the drawing lays past a wall,
 // a piece the walk counts at nought), so its own check of the board numbers
 // stands in for the checker's: the drawing's numbers, then the boards it
-// needs beyond them, each used. Every piece lies on the floor and together
-// they cover its area. Export Cut List's run, made without the drawing,
-// gives the same list. Returns the list.
+// needs beyond them, each used. Export Cut List's run, made without the
+// drawing, gives the same list. Returns the list.
 ClassicCutList prove_classic(const DesignState& design, const std::string& what) {
     SCOPED_TRACE(what);
     DesignState d = design;
@@ -249,6 +249,7 @@ ClassicCutList prove_classic(const DesignState& design, const std::string& what)
         faults.push_back(f);
     }
     EXPECT_TRUE(faults.empty()) << join(faults);
+    EXPECT_TRUE(rep.off_floor.empty()) << join(rep.off_floor);
 
     const plan::FloorShape floor(outline_mm(d), 0);
     double area = 0;

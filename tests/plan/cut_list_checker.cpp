@@ -127,7 +127,9 @@ double seg_dist(const Pt& a, const Pt& b, double x, double y) {
 }
 
 bool crosses(const Pt& a, const Pt& b, const Pt& c, const Pt& d) {
-    auto side = [](const Pt& p, const Pt& q, const Pt& r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+    auto side = [](const Pt& p, const Pt& q, const Pt& r) {
+        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
     const double d1 = side(a, b, c), d2 = side(a, b, d), d3 = side(c, d, a), d4 = side(c, d, b);
     return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
@@ -378,11 +380,12 @@ CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outl
             if (b.x0 >= a.x1 - kTol) break;
             if (std::min(a.y1, b.y1) - std::max(a.y0, b.y0) <= kTol) continue;
             if (a.shape.empty() && b.shape.empty()) {
-                if (++overlaps <= 5) fault("pieces " + std::to_string(a.piece) + " and " + std::to_string(b.piece) + " overlap");
+                if (++overlaps <= 5)
+                    fault("pieces " + std::to_string(a.piece) + " and " + std::to_string(b.piece) + " overlap");
                 continue;
             }
-            const double common = paths_area(
-                clip(ClipperLib::ctIntersection, offset_by({path_of(a.poly)}, -0.1), offset_by({path_of(b.poly)}, -0.1)));
+            const double common = paths_area(clip(ClipperLib::ctIntersection, offset_by({path_of(a.poly)}, -0.1),
+                                                  offset_by({path_of(b.poly)}, -0.1)));
             if (common > 0.01 && ++overlaps <= 5)
                 fault("pieces " + std::to_string(a.piece) + " and " + std::to_string(b.piece) + " overlap by " +
                       num(common) + " mm2");
@@ -406,7 +409,8 @@ CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outl
     double perimeter = 0;
     for (const Path& p : floor)
         for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
-            perimeter += std::hypot(static_cast<double>(p[i].X - p[j].X), static_cast<double>(p[i].Y - p[j].Y)) / kUnits;
+            perimeter +=
+                std::hypot(static_cast<double>(p[i].X - p[j].X), static_cast<double>(p[i].Y - p[j].Y)) / kUnits;
 
     // Inside that floor, to kTol.
     const Paths loose = floor_less(outline, rules.gap - kTol);

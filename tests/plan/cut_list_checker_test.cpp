@@ -29,7 +29,8 @@ TEST(CutListChecker, NamesEachKindOfDamage) {
     rules.min_offset = 200;
     rules.min_rip = 30;
     const PlanResult plan = make_plan(room, board, rules);
-    const testing::CutListReport sound = testing::check_cut_list(cut_list_csv(plan.pieces), room, board, rules, plan.boards);
+    const std::string csv = cut_list_csv(plan.pieces);
+    const testing::CutListReport sound = testing::check_cut_list(csv, room, board, rules, plan.boards);
     ASSERT_TRUE(sound.faults.empty() && sound.off_floor.empty() && sound.broken.empty());
     ASSERT_GT(sound.shaped, 0);
     EXPECT_NEAR(sound.area, 1800.0 * 300 - 1100.0 * 40, 1);
@@ -92,20 +93,19 @@ TEST(CutListChecker, NamesEachKindOfDamage) {
     }
 
     // The header without its shape column.
-    std::string csv = cut_list_csv(plan.pieces);
-    csv.replace(csv.find(",shape"), 6, "");
-    EXPECT_TRUE(mentions(testing::check_cut_list(csv, room, board, rules, plan.boards).faults, "bad header"));
+    std::string headless = csv;
+    headless.replace(headless.find(",shape"), 6, "");
+    EXPECT_TRUE(mentions(testing::check_cut_list(headless, room, board, rules, plan.boards).faults, "bad header"));
 
     // The rules: beyond the step the first row is 110 mm wide, under a
     // 120 mm rip; a 642 mm shortest piece is longer than some cut pieces.
     Rules strict = rules;
     strict.min_rip = 120;
-    const testing::CutListReport rip = testing::check_cut_list(cut_list_csv(plan.pieces), room, board, strict, plan.boards);
+    const testing::CutListReport rip = testing::check_cut_list(csv, room, board, strict, plan.boards);
     EXPECT_EQ(rip.narrow_rows, std::vector<int>{1});
     Rules longer = rules;
     longer.min_piece = 642;
-    const testing::CutListReport shorts =
-        testing::check_cut_list(cut_list_csv(plan.pieces), room, board, longer, plan.boards);
+    const testing::CutListReport shorts = testing::check_cut_list(csv, room, board, longer, plan.boards);
     EXPECT_FALSE(shorts.short_pieces.empty());
 }
 
