@@ -31,12 +31,6 @@ struct Part {
     plan::Polygon outline;  // empty when the part fills its rectangle
 };
 
-double signed_area(const plan::Polygon& p) {
-    double s = 0;
-    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) s += p[j].x * p[i].y - p[i].x * p[j].y;
-    return s / 2;
-}
-
 // Millimetres kept to a micrometre, as the floor's outline is.
 double to_um(double mm) { return std::round(mm * 1000) / 1000; }
 
@@ -91,7 +85,7 @@ std::vector<Part> floor_parts(const plan::FloorShape& floor, const std::vector<p
     for (plan::Polygon& p : floor.clip(x0, y0, x1, y1)) {
         // A simple outline less a rectangle leaves no holes; a ring running the
         // other way round (an outline that overlaps itself) is not a part.
-        if (p.size() < 3 || signed_area(p) <= 0) continue;
+        if (p.size() < 3 || plan::signed_polygon_area(p) <= 0) continue;
         Part part{p[0].x, p[0].y, p[0].x, p[0].y, {}};
         for (const plan::Pt& q : p) {
             part.x0 = std::min(part.x0, q.x);

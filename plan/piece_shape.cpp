@@ -110,12 +110,14 @@ struct FloorShape::Impl {
     double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
 };
 
-double polygon_area(const Polygon& p) {
+double signed_polygon_area(const Polygon& p) {
     if (p.size() < 3) return 0;
     double s = 0;
     for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) s += p[j].x * p[i].y - p[i].x * p[j].y;
-    return std::fabs(s) / 2;
+    return s / 2;
 }
+
+double polygon_area(const Polygon& p) { return std::fabs(signed_polygon_area(p)); }
 
 std::vector<Polygon> clip_polygon(const Polygon& p, double x0, double y0, double x1, double y1) {
     if (p.size() < 3 || x1 <= x0 || y1 <= y0) return {};
@@ -185,12 +187,8 @@ std::vector<Polygon> FloorShape::clip(double x0, double y0, double x1, double y1
 
 bool FloorShape::covers(double x0, double y0, double x1, double y1) const {
     double a = 0;
-    for (const Polygon& p : clip(x0, y0, x1, y1)) {
-        // Holes come back the other way round and count negative.
-        double s = 0;
-        for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) s += p[j].x * p[i].y - p[i].x * p[j].y;
-        a += s / 2;
-    }
+    // Holes come back the other way round and count negative.
+    for (const Polygon& p : clip(x0, y0, x1, y1)) a += signed_polygon_area(p);
     const double want = (x1 - x0) * (y1 - y0);
     return std::fabs(std::fabs(a) - want) <= want * 1e-9 + 1e-6;
 }

@@ -13,7 +13,10 @@ namespace plk::plan {
 
 using Polygon = std::vector<Pt>;
 
-// Area of a simple polygon, mm^2, whatever its direction.
+// Area of a simple polygon, mm^2: signed (its sign tells the direction, so
+// holes, which run the other way, count against their outer ring) and whatever
+// its direction.
+double signed_polygon_area(const Polygon& p);
 double polygon_area(const Polygon& p);
 
 // The parts of polygon `p` inside the rectangle x0..x1, y0..y1, largest first;
