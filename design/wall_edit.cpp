@@ -142,6 +142,24 @@ WallPair find_self_crossing(const std::vector<CanvasPoint>& p) {
     return {};
 }
 
+WallPair find_chain_crossing(const std::vector<CanvasPoint>& p) {
+    const int n = static_cast<int>(p.size()) - 1;  // walls
+    for (int i = 1; i < n; ++i) {
+        const CanvasPoint a = p[static_cast<std::size_t>(i) - 1], b = p[static_cast<std::size_t>(i)],
+                          c = p[static_cast<std::size_t>(i) + 1];
+        const double dot = (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y);
+        if (std::fabs(orientation(a, b, c)) <= 1e-9 * distance(a, b) * distance(b, c) && dot < 0) return {i - 1, i};
+    }
+    for (int i = 0; i < n; ++i) {
+        for (int j = i + 2; j < n; ++j) {
+            if (segments_meet(p[static_cast<std::size_t>(i)], p[static_cast<std::size_t>(i) + 1],
+                              p[static_cast<std::size_t>(j)], p[static_cast<std::size_t>(j) + 1]))
+                return {i, j};
+        }
+    }
+    return {};
+}
+
 WallPair find_outline_crossing(const DesignState& d) {
     const int n = stored_segments(d);
     std::vector<CanvasPoint> p;

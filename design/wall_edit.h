@@ -76,6 +76,11 @@ struct WallPair {
 };
 WallPair find_self_crossing(const std::vector<CanvasPoint>& closed_points);
 
+// The same for an open chain of walls (points[i] to points[i + 1]): the
+// first pair that meets other than at a shared corner, or a wall that turns
+// straight back over the one before it. {-1, -1} when none.
+WallPair find_chain_crossing(const std::vector<CanvasPoint>& points);
+
 // The same check on a design's closed outline as the layout takes it: the
 // corners are the starts of the stored segments, wall i runs from corner i to
 // the next (the last back to the first). A wall of no length (a corner given

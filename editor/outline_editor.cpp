@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "design/length_input.h"
 #include "design/outline.h"
@@ -31,6 +33,59 @@ bool OutlineEditor::append_wall(CanvasPoint from, CanvasPoint to) {
     seg.y2 = to.y;
     d_.segment_count += 1;
     return true;
+}
+
+bool OutlineEditor::ends_on_start(CanvasPoint to) const {
+    if (d_.segment_count < 2 || d_.segment_count > kSegmentStorage) return false;
+    const OutlineSegment& first = d_.segments[0];
+    return std::hypot(to.x - first.x1, to.y - first.y1) <= kSamePointTolerance;
+}
+
+bool OutlineEditor::wall_fits(CanvasPoint to) {
+    const int n = d_.segment_count;
+    if (n < 0 || n > kSegmentStorage) return true;
+    // The chain's corners with the walls that leave them; a wall of no
+    // length is passed over, as the closed outline's check does.
+    std::vector<CanvasPoint> corners{n > 0 ? CanvasPoint{d_.segments[0].x1, d_.segments[0].y1} : chain_end()};
+    std::vector<int> wall;
+    for (int i = 0; i < n; ++i) {
+        const OutlineSegment& seg = d_.segments[static_cast<std::size_t>(i)];
+        const CanvasPoint end{seg.x2, seg.y2};
+        if (end == corners.back()) continue;
+        corners.push_back(end);
+        wall.push_back(i);
+    }
+    if (to == corners.back()) return true;
+    corners.push_back(to);
+    wall.push_back(n);
+    const WallPair x = find_chain_crossing(corners);
+    if (x.first < 0) return true;
+    host_.set_status_text("The outline crosses itself at wall " +
+                          std::to_string(wall[static_cast<std::size_t>(x.first)] + 1) + " and wall " +
+                          std::to_string(wall[static_cast<std::size_t>(x.second)] + 1) +
+                          ": that wall is not added.");
+    return false;
+}
+
+bool OutlineEditor::closes_simply() {
+    const int n = d_.segment_count;
+    if (n < 1 || n >= kSegmentStorage) return true;
+    // Close a copy of the ends close_outline may change, check, put them back.
+    const OutlineSegment last = d_.segments[static_cast<std::size_t>(n - 1)];
+    const OutlineSegment next = d_.segments[static_cast<std::size_t>(n)];
+    close_outline(d_);
+    std::string reason;
+    try {
+        check_outline_not_crossing(d_);
+    } catch (const AppError& e) {
+        reason = e.what();
+    }
+    d_.segment_count = n;
+    d_.segments[static_cast<std::size_t>(n - 1)] = last;
+    d_.segments[static_cast<std::size_t>(n)] = next;
+    if (reason.empty()) return true;
+    host_.set_status_text(reason + ": it is not closed. Add a corner, or press Escape to start again.");
+    return false;
 }
 
 void OutlineEditor::report_full(bool full) {
@@ -68,6 +123,7 @@ void OutlineEditor::mouse_down(MouseButton button, int X, int Y) {
             const int g = d_.grid_pixels;
             if (std::abs(p.x - draw_start_.x) <= g && std::abs(p.y - draw_start_.y) <= g) {
                 // Click in place: the chain ends without a new segment.
+                if (!closes_simply()) return;
                 d_.drawing_active = 0;
                 host_.show_dimlabel(false);
                 finish_chain();
@@ -78,25 +134,45 @@ void OutlineEditor::mouse_down(MouseButton button, int X, int Y) {
                 report_full(true);
                 return;
             }
+            const CanvasPoint to{double(s.x), double(s.y)};
+            // A corner back on the start closes the outline at once.
+            const bool closing = ends_on_start(to);
+            if (!closing && !wall_fits(to)) return;
+            append_segment(s);
+            if (closing && !closes_simply()) {
+                d_.segment_count -= 1;
+                return;
+            }
             draw_end_ = s;
             draw_rubber_band(d_, host_, draw_start_, s, s, true);
-            append_segment(s);
             draw_segment_dimensions(d_, host_);
+            if (closing) {
+                draw_start_ = s;
+                d_.drawing_active = 0;
+                host_.show_dimlabel(false);
+                finish_chain();
+                return;
+            }
         }
         const Point s = snap_point(d_, p);
         draw_start_ = s;
         draw_end_ = s;
         d_.drawing_active = 1;
     } else if (button == MouseButton::Right && d_.drawing_active == 1) {
+        const Point s = snap_point(d_, p);
+        // A full outline is closed as it stands.
+        const bool room = d_.segment_count < kMaxOutlineSegments - 1;
+        const CanvasPoint to{double(s.x), double(s.y)};
+        if (room && !ends_on_start(to) && !wall_fits(to)) return;
+        if (room) append_segment(s);
+        if (!closes_simply()) {
+            if (room) d_.segment_count -= 1;
+            return;
+        }
         d_.drawing_active = 0;
         host_.show_dimlabel(false);
-        const Point s = snap_point(d_, p);
         draw_end_ = s;
-        // A full outline is closed as it stands.
-        if (d_.segment_count < kMaxOutlineSegments - 1) {
-            draw_rubber_band(d_, host_, draw_start_, s, s, true);
-            append_segment(s);
-        }
+        if (room) draw_rubber_band(d_, host_, draw_start_, s, s, true);
         finish_chain();
     }
 }
@@ -221,18 +297,23 @@ bool OutlineEditor::confirm_typed_length(bool lock_45) {
         host_.set_status_text("A wall of " + typed_ + " this way would end outside the drawing area.");
         return true;
     }
+    // Back at the start: the outline is closed.
+    const bool closing = ends_on_start(to);
+    if (!closing && !wall_fits(to)) return true;
+    append_wall(from, to);
+    if (closing && !closes_simply()) {
+        d_.segment_count -= 1;
+        return true;
+    }
     const Point end{trunc_px(to.x), trunc_px(to.y)};
     draw_rubber_band(d_, host_, draw_start_, draw_end_, end, true);
-    append_wall(from, to);
     draw_segment_dimensions(d_, host_);
     typed_.clear();
     draw_start_ = end;
     draw_end_ = end;
     show_drawing_size(d_, host_, draw_start_, draw_end_);
 
-    // Back at the start: the outline is closed.
-    const OutlineSegment& first = d_.segments[0];
-    if (d_.segment_count >= 3 && std::hypot(to.x - first.x1, to.y - first.y1) <= kSamePointTolerance) {
+    if (closing) {
         d_.drawing_active = 0;
         host_.show_dimlabel(false);
         finish_chain();

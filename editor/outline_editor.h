@@ -77,6 +77,16 @@ private:
 
     // Appends the wall from..to; false (with a status text) when no room is left.
     bool append_wall(CanvasPoint from, CanvasPoint to);
+    // Whether a wall from the chain's end to `to` keeps the chain from
+    // crossing or touching itself; false with the reason in the status bar.
+    bool wall_fits(CanvasPoint to);
+    // Whether ending the chain now, as finish_chain closes it, gives an
+    // outline that does not cross itself; false with the reason in the status
+    // bar. The chain is left as it was either way.
+    bool closes_simply();
+    // Whether `to` is the chain's start and a wall to it would be the third
+    // or a later one: that wall closes the outline.
+    bool ends_on_start(CanvasPoint to) const;
 
     DesignState& d_;
     ViewHost& host_;

@@ -2,6 +2,7 @@
 // closing step, the rubber band, the green outline and the prompt.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "editor/outline_editor.h"
@@ -224,7 +225,8 @@ TEST(OutlineEditor, FirstMoveAfterNewBringsTheGrid) {
 // is refused with a status text, and closing still fits.
 TEST(OutlineEditor, ChainStopsTakingPointsAtTheOutlineLimit) {
     Drawing w;
-    auto zigzag = [](int i) { return Click{L, 30 + 6 * i, 30 + (i % 2) * 30}; };
+    // A comb whose closing wall runs below its teeth, from the last back to the first.
+    auto zigzag = [](int i) { return Click{L, 30 + 6 * i, i == 0 ? 120 : 60 + (i % 2) * 30}; };
     for (int i = 0; i < kMaxOutlineSegments; ++i) w.click(zigzag(i));
     EXPECT_EQ(w.d.segment_count, kMaxOutlineSegments - 1);
     EXPECT_TRUE(w.host.status.empty());
@@ -241,7 +243,8 @@ TEST(OutlineEditor, ChainStopsTakingPointsAtTheOutlineLimit) {
 // text the editor did not put there stays.
 TEST(OutlineEditor, FullOutlineAdviceGoesWhenTheChainEnds) {
     Drawing w;
-    auto zigzag = [](int i) { return Click{L, 30 + 6 * i, 30 + (i % 2) * 30}; };
+    // A comb whose closing wall runs below its teeth, from the last back to the first.
+    auto zigzag = [](int i) { return Click{L, 30 + 6 * i, i == 0 ? 120 : 60 + (i % 2) * 30}; };
     for (int i = 0; i <= kMaxOutlineSegments; ++i) w.click(zigzag(i));
     ASSERT_EQ(w.host.status, kOutlineFullText);
     w.click(zigzag(kMaxOutlineSegments - 1));  // in place
@@ -253,6 +256,99 @@ TEST(OutlineEditor, FullOutlineAdviceGoesWhenTheChainEnds) {
     other.clicks({{L, 30, 30}, {L, 120, 30}, {L, 120, 90}, {L, 120, 90}});
     EXPECT_EQ(other.d.edit_mode, 2);
     EXPECT_EQ(other.host.status, "Click grid area");
+}
+
+// A click on the start corner adds the wall to it and finishes the outline
+// at once, as a typed wall ending there does.
+TEST(OutlineEditor, ClickOnTheStartFinishesTheOutline) {
+    struct Case {
+        const char* name;
+        std::vector<Click> clicks;
+        std::vector<Seg> outline;
+        Point centre;
+    };
+    const Case cases[] = {
+        {"rectangle",
+         {{L, 30, 30}, {L, 120, 30}, {L, 120, 90}, {L, 30, 90}, {L, 30, 30}},
+         {{30, 30, 120, 30}, {120, 30, 120, 90}, {120, 90, 30, 90}, {30, 90, 30, 30}},
+         {75, 60}},
+        {"triangle, the click beside the start snaps onto it",
+         {{L, 30, 30}, {L, 120, 30}, {L, 120, 90}, {L, 31, 29}},
+         {{30, 30, 120, 30}, {120, 30, 120, 90}, {120, 90, 30, 30}},
+         {75, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawing w;
+        w.clicks(c.clicks);
+        expect_segments(w.d, c.outline);
+        EXPECT_EQ(w.d.outline_centre, c.centre);
+        EXPECT_EQ(w.d.edit_mode, 2);
+        EXPECT_EQ(w.d.drawing_active, 0);
+        EXPECT_TRUE(w.host.layout_enabled);
+        EXPECT_FALSE(w.host.dimlabel_visible);
+        EXPECT_EQ(w.host.status, "");
+    }
+}
+
+// A clicked wall that would cross or touch the chain is not added, and an
+// outline that would cross itself once closed is not closed: the chain goes
+// on, the reason is in the status bar, and Layout stays off.
+TEST(OutlineEditor, CrossingOutlineIsNeitherDrawnNorClosed) {
+    const std::string not_added = ": that wall is not added.";
+    const std::string not_closed = ": it is not closed. Add a corner, or press Escape to start again.";
+    struct Case {
+        const char* name;
+        std::vector<Click> clicks;
+        int segments;  // kept in the chain
+        std::string status;
+    };
+    const std::vector<Click> bow_tie = {{L, 30, 30}, {L, 120, 30}, {L, 30, 90}, {L, 120, 90}};
+    auto then = [&](Click c) {
+        std::vector<Click> v = bow_tie;
+        v.push_back(c);
+        return v;
+    };
+    const Case cases[] = {
+        {"bow tie, click on the start", then({L, 30, 30}), 3,
+         "The outline crosses itself at wall 2 and wall 4" + not_closed},
+        {"bow tie, click in place", then({L, 120, 90}), 3,
+         "The outline crosses itself at wall 2 and wall 4" + not_closed},
+        {"bow tie, right click on the start", then({R, 30, 30}), 3,
+         "The outline crosses itself at wall 2 and wall 4" + not_closed},
+        {"bow tie, right click on a new corner whose wall crosses", then({R, 75, 0}), 3,
+         "The outline crosses itself at wall 1 and wall 4" + not_added},
+        {"wall across the first",
+         {{L, 30, 30}, {L, 120, 30}, {L, 120, 90}, {L, 60, 90}, {L, 60, 0}},
+         3,
+         "The outline crosses itself at wall 1 and wall 4" + not_added},
+        {"corner on the first wall",
+         {{L, 30, 30}, {L, 120, 30}, {L, 120, 90}, {L, 90, 30}},
+         2,
+         "The outline crosses itself at wall 1 and wall 3" + not_added},
+        {"wall straight back over the one before", {{L, 30, 30}, {L, 120, 30}, {L, 60, 30}}, 1,
+         "The outline crosses itself at wall 1 and wall 2" + not_added},
+        {"back to the start after one wall", {{L, 30, 30}, {L, 120, 30}, {L, 30, 30}}, 1,
+         "The outline crosses itself at wall 1 and wall 2" + not_added},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawing w;
+        w.clicks(c.clicks);
+        EXPECT_EQ(w.host.status, c.status);
+        EXPECT_EQ(w.d.segment_count, c.segments);
+        EXPECT_EQ(w.d.drawing_active, 1);
+        EXPECT_EQ(w.d.edit_mode, 1);
+        EXPECT_FALSE(w.host.layout_enabled);
+        EXPECT_TRUE(w.host.dimlabel_visible);
+    }
+
+    // After a refused wall the chain goes on from where it was.
+    Drawing w;
+    w.clicks({{L, 30, 30}, {L, 120, 30}, {L, 120, 90}, {L, 60, 90}, {L, 60, 0}, {L, 30, 90}, {L, 30, 30}});
+    expect_segments(w.d, {{30, 30, 120, 30}, {120, 30, 120, 90}, {120, 90, 60, 90}, {60, 90, 30, 90}, {30, 90, 30, 30}});
+    EXPECT_EQ(w.d.edit_mode, 2);
+    EXPECT_TRUE(w.host.layout_enabled);
 }
 
 // Escape: the chain is dropped, the panel shows the canvas and the prompt

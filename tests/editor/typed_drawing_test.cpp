@@ -137,6 +137,39 @@ TEST(TypedDrawing, LabelWrongEntriesAndEscape) {
     }
 }
 
+// A typed wall that would cross the chain, or close it into an outline that
+// crosses itself, is not taken: the chain and the typed text stay.
+TEST(TypedDrawing, CrossingWallIsNotTaken) {
+    Typing t;
+    t.d.unit_system = kMetric;
+    t.click(120, 400);
+    t.wall(300, 400, "3m");
+    t.wall(t.editor.draw_start().x, 600, "1m");
+    t.wall(10, t.editor.draw_start().y, "1m");
+    t.wall(t.editor.draw_start().x, 10, "2m");  // up across the first wall
+    EXPECT_EQ(t.host.status, "The outline crosses itself at wall 1 and wall 4: that wall is not added.");
+    EXPECT_EQ(t.d.segment_count, 3);
+    EXPECT_EQ(t.editor.typed_text(), "2m");
+    EXPECT_EQ(t.d.drawing_active, 1);
+    t.editor.cancel_typing();
+
+    // A bow tie typed to its start is not closed.
+    Typing bow;
+    bow.d.unit_system = kMetric;
+    bow.click(120, 90);
+    bow.wall(300, 90, "2m");
+    bow.wall(120, 330, "2.828427m", true);
+    bow.wall(300, bow.editor.draw_start().y, "2m");
+    ASSERT_EQ(bow.d.segment_count, 3);
+    bow.wall(120, 90, "2.828427m", true);  // back to the start
+    EXPECT_EQ(bow.host.status,
+              "The outline crosses itself at wall 2 and wall 4: it is not closed. Add a corner, or press Escape to start "
+              "again.");
+    EXPECT_EQ(bow.d.segment_count, 3);
+    EXPECT_EQ(bow.d.drawing_active, 1);
+    EXPECT_FALSE(bow.host.layout_enabled);
+}
+
 TEST(TypedDrawing, ClicksAfterTypedWallsStartWhereTheTypedWallEnds) {
     Typing t;
     t.click(120, 90);
