@@ -2,11 +2,13 @@
 // (quartel --layout ... in this process, its printed lines thrown away):
 // floors of tiny boards near the most pieces the installer plan takes, a
 // 53-wall star with a 3 mm minimum rip, and long halls. No input may take
-// more than 2 s in a release build; these are the ones closest to it.
+// more than 2 s in a release build; these are the ones closest to it. Also
+// every design of the command-line property test, each run timed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "tests/cli/random_design.h"
 
 namespace {
 
@@ -152,5 +155,37 @@ BENCHMARK(BM_SlowInput)
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+// The property test's random designs (80, both plans, the same words), each
+// run timed on its own: the slowest run and which design it was.
+void BM_RandomDesignsSlowest(benchmark::State& state) {
+    const std::string dir = scratch();
+    const fs::path old = fs::current_path();
+    fs::current_path(PLK_BIN_DIR);
+    double slowest = 0;
+    std::string which;
+    for (auto _ : state) {
+        plk::RandomDesignMaker maker;
+        for (int i = 0; i < 80; ++i) {
+            std::string kind, material;
+            const plk::Corners c = maker.outline(kind);
+            std::ofstream(dir + "/random.pk1", std::ios::binary) << maker.design_text(c, material);
+            const std::vector<std::string> extra = maker.rules();
+            for (const char* plan : {"classic", "installer"}) {
+                const auto t0 = std::chrono::steady_clock::now();
+                run_quiet(plk::random_run_words(i, plan, dir + "/random.pk1", dir + "/cut.csv", dir + "/fdraw.gif", extra));
+                const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                if (s > slowest) {
+                    slowest = s;
+                    which = "design " + std::to_string(i) + " (" + kind + ", " + material + "), " + plan;
+                }
+            }
+        }
+    }
+    fs::current_path(old);
+    state.counters["slowest_ms"] = slowest * 1000;
+    state.SetLabel("slowest: " + which);
+}
+BENCHMARK(BM_RandomDesignsSlowest)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
