@@ -262,6 +262,9 @@ void Dc::text_out(int x, int y, const std::string& text) {
     };
 
     if (bk_mode_ == BkMode::Opaque) fill(left, top, left + width, top + height, bk_color_);
+    // Without a clip region a glyph's pixels go straight into a 32-bit
+    // target (drawings label every board, so this is most of their text).
+    const bool direct = !clip_ && target_->bpp() == 32;
     std::int64_t pen_x = left;
     for (char32_t c : codes) {
         if (pen_x >= tw) break;
@@ -269,11 +272,21 @@ void Dc::text_out(int x, int y, const std::string& text) {
         const std::int64_t gx = pen_x + g.left, gy = baseline - g.top;
         pen_x += g.advance;
         if (gx + g.width <= 0 || gy + g.rows <= 0 || gy >= th) continue;
-        for (int r = 0; r < g.rows; ++r) {
-            for (int k = 0; k < g.width; ++k) {
-                const std::int64_t px = gx + k, py = gy + r;
-                if (g.on[static_cast<std::size_t>(r) * g.width + k] && px >= 0 && px < tw && py >= 0 && py < th)
-                    plot(static_cast<int>(px), static_cast<int>(py), text_color_, MixMode::CopyPen);
+        // The glyph's columns and rows that fall on the target.
+        const int k0 = static_cast<int>(std::max<std::int64_t>(0, -gx));
+        const int k1 = static_cast<int>(std::min<std::int64_t>(g.width, tw - gx));
+        const int r0 = static_cast<int>(std::max<std::int64_t>(0, -gy));
+        const int r1 = static_cast<int>(std::min<std::int64_t>(g.rows, th - gy));
+        for (int r = r0; r < r1; ++r) {
+            const std::uint8_t* on = g.on.data() + static_cast<std::size_t>(r) * g.width;
+            const int py = static_cast<int>(gy + r);
+            for (int k = k0; k < k1; ++k) {
+                if (!on[k]) continue;
+                const int px = static_cast<int>(gx + k);
+                if (direct)
+                    target_->set_pixel32(px, py, text_color_);
+                else
+                    plot(px, py, text_color_, MixMode::CopyPen);
             }
         }
     }
