@@ -72,7 +72,8 @@ void BM_FreshDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_FreshDrawing)->Unit(benchmark::kMillisecond);
 
-// The GIF of a drawing like a layout's: four colours, long runs.
+// The GIF of a drawing like a layout's (the floor probe's pattern): few
+// colours, long runs; with our LZW compressor (0) and giflib's (1).
 void BM_EncodeGif(benchmark::State& state) {
     Bitmap bmp(2400, 1700, 32);
     bmp.fill(plk::kWhite);
@@ -82,10 +83,11 @@ void BM_EncodeGif(benchmark::State& state) {
         for (int x = 40 + (r % 3) * 51; x < 2360; x += 154)
             for (int k = 0; k < 23; k++) bmp.set_pixel32(x, y + k, plk::rgb(0, 0, 255));
     for (int x = 40; x < 2360; x++) bmp.set_pixel32(x, 80, plk::rgb(255, 0, 0));
+    const plk::GifLzw lzw = state.range(0) != 0 ? plk::GifLzw::Giflib : plk::GifLzw::Own;
     std::size_t bytes = 0;
-    for (auto _ : state) bytes = plk::encode_gif(bmp).size();
-    state.SetLabel(std::to_string(bytes) + " bytes");
+    for (auto _ : state) bytes = plk::encode_gif(bmp, lzw).size();
+    state.SetLabel(std::to_string(bytes) + " bytes, " + (state.range(0) != 0 ? "giflib's LZW" : "own LZW"));
 }
-BENCHMARK(BM_EncodeGif)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeGif)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
