@@ -246,16 +246,18 @@ int run_layout(const LayoutArgs& a, const PdfExport& make_pdf) {
     apply_overrides(d, a);
 
     // A canvas picture that is there but unreadable is an error; an absent one
-    // gives the built-in canvas.
+    // gives the built-in canvas. The run draws on a drawing of its own: only
+    // the canvas's size counts, so no canvas pixels are made.
     const std::string canvas = find_data_file("quartel.dll");
     try {
-        load_canvas(d, canvas);
+        load_canvas_size(d, canvas);
     } catch (const AppError&) {
         if (file_exists(canvas)) throw;
     }
 
     // The installer plan needs a drawing only for the picture and the PDF; the
-    // classic walk always lays its boards on one.
+    // classic walk always lays its boards on one. A refused design is refused
+    // here, before anything big is made.
     const bool drawing = a.write_gif || !a.pdf.empty();
     check_layout_design(d, drawing || d.installer.plan != kInstallerPlan);
     // Everything is worked out, and every file written to a temporary file

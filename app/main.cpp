@@ -1,45 +1,52 @@
 // quartel: the floor planner. Arguments that need no window (--version,
 // --help, --layout ...) are handled headless; anything else opens the window,
-// with an optional design file named on the command line.
-#include <QGuiApplication>
-#include <QStringList>
-#include <exception>
+// with an optional design file named on the command line. The window and the
+// PDF writer live in a library of their own, loaded only when a run needs
+// them: a headless layout without --pdf never loads Qt.
+#include <dlfcn.h>
 
-#include "app/application.h"
+#include <cstdio>
+#include <string>
+
 #include "app/cli.h"
-#include "app/levmain.h"
-#include "app/pdf_report.h"
-#include "platform/numfmt.h"
+#include "app/window_entry.h"
+#include "platform/error.h"
+
+namespace {
+
+// The named entry point of the window library; nullptr with `error` set when
+// the library or the entry cannot be loaded. The library stays loaded.
+void* window_entry(const char* name, std::string& error) {
+    static void* library = nullptr;
+    if (library == nullptr) library = dlopen(PLK_WINDOW_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* why = dlerror();
+        error = std::string("Cannot load the window library: ") + (why ? why : PLK_WINDOW_LIBRARY);
+        return nullptr;
+    }
+    void* entry = dlsym(library, name);
+    if (entry == nullptr) error = std::string("The window library has no ") + name;
+    return entry;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const int status = plk::run_cli(argc, argv, [](const plk::LayoutReport& report) {
-        // Painting text needs an application object with fonts, but no
-        // screen: the headless run never opens one.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        int qt_argc = 1;
-        char name[] = "quartel";
-        char* qt_argv[] = {name, nullptr};
-        QGuiApplication app(qt_argc, qt_argv);
-        return plk::pdf_report_bytes(report);
+        std::string error;
+        auto pdf = reinterpret_cast<PlkPdfReport>(window_entry(PLK_PDF_REPORT, error));
+        if (pdf == nullptr) throw plk::AppError(error);
+        std::vector<std::uint8_t> bytes;
+        pdf(report, bytes);
+        return bytes;
     });
     if (status >= 0) return status;
 
-    // The window's own copy of the parameters, taken before Qt removes the
-    // options it knows.
-    QStringList args;
-    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-
-    plk::Application app(argc, argv);
-    plk::init_regional_settings();
-    try {
-        plk::Tlevmain window(args);
-        window.show();
-        // Without a window manager a shown window is not activated by itself.
-        window.activateWindow();
-        return app.exec();
-    } catch (const std::exception& e) {
-        // An error that escapes the window ends the program with its message.
-        plk::Application::show_error(e.what());
+    std::string error;
+    auto window_main = reinterpret_cast<PlkWindowMain>(window_entry(PLK_WINDOW_MAIN, error));
+    if (window_main == nullptr) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    return window_main(argc, argv);
 }

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "commands/file_commands.h"
+#include "design/design_canvas.h"
 #include "design/design_state.h"
 #include "design/installer_settings.h"
 #include "layout/classic_cut_list.h"
 #include "layout/layout_run.h"
 #include "layout/plan_run.h"
 #include "layout/texture_fill.h"
+#include "platform/gif.h"
 
 namespace {
 
@@ -118,6 +120,26 @@ void BM_ClassicMeasure(benchmark::State& state) {
     state.SetLabel(std::string(name) + " pieces=" + std::to_string(pieces));
 }
 BENCHMARK(BM_ClassicMeasure)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What quartel --layout '#example1.pk1' does in the process, from reading the
+// design to the GIF's bytes: the canvas size, the run of the chosen plan on a
+// drawing of its own, and the encoding. The whole command, with the process
+// start, is in command_bench.sh beside the floor probe.
+void BM_Example1WithGif(benchmark::State& state) {
+    const std::string bin = PLK_BIN_DIR;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        plk::DesignState d;
+        plk::reset_design(d);
+        plk::open_design(d, bin + "/#example1.pk1");
+        plk::derive_stagger(d.style);
+        plk::load_canvas_size(d, bin + "/quartel.dll");
+        const plk::ChosenPlanRun r = plk::run_chosen_plan(d);
+        bytes = plk::encode_gif(r.drawing).size();
+    }
+    state.SetLabel(std::to_string(bytes) + " bytes of GIF");
+}
+BENCHMARK(BM_Example1WithGif)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -22,12 +22,14 @@ std::string canvas_size(const std::string& path, int& w, int& h) {
         return what.rfind("Cannot open file", 0) == 0 ? what : what + " (the canvas picture " + path + ")";
     }
 }
-}  // namespace
 
-void load_canvas(DesignState& d, const std::string& path, int min_width, int min_height) {
-    int w = kDefaultCanvasWidth;
-    int h = kDefaultCanvasHeight;
-    std::string error = canvas_size(path, w, h);
+
+// The canvas size for the picture in `path`, the default when it cannot be
+// read (`error` then says why).
+void new_canvas_size(const std::string& path, int min_width, int min_height, int& w, int& h, std::string& error) {
+    w = kDefaultCanvasWidth;
+    h = kDefaultCanvasHeight;
+    error = canvas_size(path, w, h);
     if (!error.empty()) {
         w = kDefaultCanvasWidth;
         h = kDefaultCanvasHeight;
@@ -35,8 +37,24 @@ void load_canvas(DesignState& d, const std::string& path, int min_width, int min
     // A canvas smaller than the panel would give negative scroll ranges.
     w = std::clamp(std::max(w, min_width), 1, kMaxBitmapSide);
     h = std::clamp(std::max(h, min_height), 1, kMaxBitmapSide);
+}
+}  // namespace
+
+void load_canvas(DesignState& d, const std::string& path, int min_width, int min_height) {
+    int w = 0, h = 0;
+    std::string error;
+    new_canvas_size(path, min_width, min_height, w, h, error);
     d.grid_bitmap = Bitmap(w, h, 32);
     d.layout_bitmap = Bitmap(w, h, 32);
+    if (!error.empty()) throw AppError(error);
+}
+
+void load_canvas_size(DesignState& d, const std::string& path) {
+    int w = 0, h = 0;
+    std::string error;
+    new_canvas_size(path, 0, 0, w, h, error);
+    d.grid_bitmap = Bitmap();
+    d.layout_bitmap = Bitmap(w, h, 1);
     if (!error.empty()) throw AppError(error);
 }
 

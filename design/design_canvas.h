@@ -26,6 +26,11 @@ constexpr std::int64_t kMaxCanvasPixels = 64'000'000;
 void load_canvas(DesignState& d, const std::string& path = "quartel.dll",
                         int min_width = 0, int min_height = 0);
 
+// The canvases' size as load_canvas gives it, for a run that draws on neither
+// and reads only their size (the headless layout): layout_bitmap is made at
+// that size with 1 bit a pixel, grid_bitmap left empty. Throws as load_canvas.
+void load_canvas_size(DesignState& d, const std::string& path = "quartel.dll");
+
 // Reloads grid_bitmap alone (the New command). When the picture cannot be
 // read it keeps its current size, and then the picture's AppError is thrown.
 void reload_grid_bitmap(DesignState& d, const std::string& path = "quartel.dll",

@@ -1,10 +1,78 @@
 #include "platform/bitmap.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
 #include "platform/error.h"
 
 namespace plk {
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// A block of n bytes (n > 0), freed with std::free. A big one starts on a huge
+// page boundary and is rounded up to whole huge pages, which the kernel may
+// then back with huge pages where it offers them only on request.
+std::uint8_t* allocate_pixels(std::size_t n) {
+    void* p = nullptr;
+    if (n >= kHugePage) {
+        const std::size_t rounded = (n + kHugePage - 1) / kHugePage * kHugePage;
+        p = std::aligned_alloc(kHugePage, rounded);
+#ifdef MADV_HUGEPAGE
+        if (p != nullptr) madvise(p, rounded, MADV_HUGEPAGE);  // a hint; failing it costs only speed
+#endif
+    } else {
+        p = std::malloc(n);
+    }
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<std::uint8_t*>(p);
+}
+
+}  // namespace
+
+PixelStore::PixelStore(std::size_t n, std::uint8_t value) {
+    if (n == 0) return;
+    data_ = allocate_pixels(n);
+    size_ = n;
+    std::memset(data_, value, n);
+}
+
+PixelStore::PixelStore(const PixelStore& other) {
+    if (other.size_ == 0) return;
+    data_ = allocate_pixels(other.size_);
+    size_ = other.size_;
+    std::memcpy(data_, other.data_, size_);
+}
+
+PixelStore& PixelStore::operator=(const PixelStore& other) {
+    if (this != &other) *this = PixelStore(other);
+    return *this;
+}
+
+PixelStore& PixelStore::operator=(PixelStore&& other) noexcept {
+    if (this != &other) {
+        std::free(data_);
+        data_ = other.data_;
+        size_ = other.size_;
+        other.data_ = nullptr;
+        other.size_ = 0;
+    }
+    return *this;
+}
+
+PixelStore::~PixelStore() { std::free(data_); }
+
+bool operator==(const PixelStore& a, const PixelStore& b) {
+    return a.size_ == b.size_ && (a.size_ == 0 || std::memcmp(a.data_, b.data_, a.size_) == 0);
+}
+
+bool operator==(const PixelStore& a, const std::vector<std::uint8_t>& b) {
+    return a.size_ == b.size() && (a.size_ == 0 || std::memcmp(a.data_, b.data(), a.size_) == 0);
+}
 
 Bitmap::Bitmap(int width, int height, int bpp) {
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
@@ -16,7 +84,7 @@ Bitmap::Bitmap(int width, int height, int bpp) {
     height_ = height;
     bpp_ = bpp;
     stride_ = ((bpp * width + 31) / 32) * 4;
-    bits_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height), 0xff);
+    bits_ = PixelStore(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height), 0xff);
     if (bpp <= 8) {
         const int n = 1 << bpp;
         palette_.resize(n);
@@ -88,9 +156,12 @@ void Bitmap::set_pixel(int x, int y, Color c) {
 }
 
 void Bitmap::fill(Color c) {
+    if (empty()) return;
     if (bpp_ == 32) {
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) set_pixel32(x, y, c);
+        // The first row pixel by pixel, the others copies of it (32-bit rows
+        // have no padding).
+        for (int x = 0; x < width_; ++x) set_pixel32(x, 0, c);
+        for (int y = 1; y < height_; ++y) std::memcpy(row(y), row(0), static_cast<std::size_t>(stride_));
         return;
     }
     for (int y = 0; y < height_; ++y)

@@ -6,12 +6,55 @@
 //   32 bpp: B, G, R, 0     24 bpp: B, G, R
 //   1/4/8 bpp: palette indices, most significant bits first within a byte.
 // Indexed bitmaps carry a palette of Color values (0x00BBGGRR).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/color.h"
 
 namespace plk {
+
+// The pixel bytes of a bitmap: one block, compared and copied like a
+// std::vector<std::uint8_t> and convertible to one. A block of 2 MB or more is
+// aligned to 2 MB and offered to the kernel for huge pages, so a fresh drawing
+// costs a few page faults instead of thousands.
+class PixelStore {
+public:
+    using value_type = std::uint8_t;
+    using iterator = std::uint8_t*;
+    using const_iterator = const std::uint8_t*;
+
+    PixelStore() = default;
+    // n bytes, each set to value.
+    PixelStore(std::size_t n, std::uint8_t value);
+    PixelStore(const PixelStore& other);
+    PixelStore(PixelStore&& other) noexcept : data_(other.data_), size_(other.size_) {
+        other.data_ = nullptr;
+        other.size_ = 0;
+    }
+    PixelStore& operator=(const PixelStore& other);
+    PixelStore& operator=(PixelStore&& other) noexcept;
+    ~PixelStore();
+
+    std::uint8_t* data() { return data_; }
+    const std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::uint8_t* begin() { return data_; }
+    std::uint8_t* end() { return data_ + size_; }
+    const std::uint8_t* begin() const { return data_; }
+    const std::uint8_t* end() const { return data_ + size_; }
+    std::uint8_t& operator[](std::size_t i) { return data_[i]; }
+    std::uint8_t operator[](std::size_t i) const { return data_[i]; }
+
+    operator std::vector<std::uint8_t>() const { return {begin(), end()}; }
+    friend bool operator==(const PixelStore& a, const PixelStore& b);
+    friend bool operator==(const PixelStore& a, const std::vector<std::uint8_t>& b);
+
+private:
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+};
 
 class Bitmap {
 public:
@@ -31,8 +74,8 @@ public:
 
     std::uint8_t* row(int y) { return bits_.data() + static_cast<std::size_t>(y) * stride_; }
     const std::uint8_t* row(int y) const { return bits_.data() + static_cast<std::size_t>(y) * stride_; }
-    std::vector<std::uint8_t>& bits() { return bits_; }
-    const std::vector<std::uint8_t>& bits() const { return bits_; }
+    PixelStore& bits() { return bits_; }
+    const PixelStore& bits() const { return bits_; }
 
     // Palette for 1/4/8 bpp (size up to 2^bpp); empty for 24/32 bpp.
     std::vector<Color>& palette() { return palette_; }
@@ -64,7 +107,7 @@ private:
     int height_ = 0;
     int bpp_ = 32;
     int stride_ = 0;
-    std::vector<std::uint8_t> bits_;
+    PixelStore bits_;
     std::vector<Color> palette_;
 };
 

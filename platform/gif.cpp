@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <new>
+#include <optional>
 
 #include "platform/error.h"
 #include "platform/files.h"
@@ -96,9 +98,10 @@ public:
         std::uint32_t* out = keys_.data();
         switch (bmp_.bpp()) {
         case 32:
-            for (int x = 0; x < w; ++x, in += 4)
-                out[x] = static_cast<std::uint32_t>(in[0]) | (static_cast<std::uint32_t>(in[1]) << 8) |
-                         (static_cast<std::uint32_t>(in[2]) << 16);
+            // B, G, R, 0 bytes load as 0x00RRGGBB on this little-endian
+            // machine once the fourth byte is masked off.
+            std::memcpy(out, in, static_cast<std::size_t>(w) * 4);
+            for (int x = 0; x < w; ++x) out[x] &= 0x00ffffffu;
             break;
         case 24:
             for (int x = 0; x < w; ++x, in += 3)
@@ -143,6 +146,110 @@ int nearest(const std::vector<std::uint32_t>& palette_keys, std::uint32_t key) {
     return best;
 }
 
+// The LZW compression of giflib's encoder, code for code and byte for byte
+// (the same clear codes, code widths and 255-byte sub-blocks), with a direct
+// table of a code's followers in place of giflib's hash: the drawings' few
+// colours make the table small and the look-up one load. Used for palettes
+// of up to kLzwMaxBits bits; the output is the image data that follows the
+// code size byte, ending with the last sub-block (the empty block after it is
+// the caller's).
+constexpr int kLzwMaxBits = 4;
+
+class LzwEncoder {
+public:
+    // code_size: the LZW minimum code size written before the data (2..8).
+    explicit LzwEncoder(int code_size)
+        : colours_(1 << code_size),
+          clear_(1 << code_size),
+          next_(static_cast<std::size_t>(kMaxCode) * static_cast<std::size_t>(colours_), 0),
+          code_size_(code_size) {
+        data_.reserve(1 << 16);
+        restart();
+        put_code(clear_);
+    }
+
+    void put(const GifPixelType* px, int n) {
+        int i = 0;
+        if (current_ < 0 && n > 0) current_ = px[i++];
+        int current = current_;
+        // Kept in registers: the table and its row width do not move.
+        std::uint16_t* const next = next_.data();
+        const int shift = code_size_;
+        for (; i < n; ++i) {
+            const int pixel = px[i];
+            std::uint16_t* const follower = next + ((static_cast<std::size_t>(current) << shift) | pixel);
+            if (*follower != 0) {
+                current = *follower;
+                continue;
+            }
+            put_code(current);
+            current = pixel;
+            if (running_code_ >= kMaxCode - 1) {
+                put_code(clear_);
+                restart();
+            } else {
+                *follower = static_cast<std::uint16_t>(running_code_++);
+            }
+        }
+        current_ = current;
+    }
+
+    // The last code, the end code and the bits left over; returns the data
+    // as sub-blocks of at most 255 bytes, each after its length byte.
+    std::vector<std::uint8_t> finish() {
+        if (current_ >= 0) put_code(current_);
+        put_code(clear_ + 1);
+        while (bit_count_ > 0) {
+            data_.push_back(static_cast<std::uint8_t>(bits_ & 0xff));
+            bits_ >>= 8;
+            bit_count_ = std::max(0, bit_count_ - 8);
+        }
+        std::vector<std::uint8_t> blocks;
+        blocks.reserve(data_.size() + data_.size() / 255 + 1);
+        for (std::size_t at = 0; at < data_.size(); at += 255) {
+            const std::size_t n = std::min<std::size_t>(255, data_.size() - at);
+            blocks.push_back(static_cast<std::uint8_t>(n));
+            blocks.insert(blocks.end(), data_.begin() + static_cast<std::ptrdiff_t>(at),
+                          data_.begin() + static_cast<std::ptrdiff_t>(at + n));
+        }
+        return blocks;
+    }
+
+private:
+    static constexpr int kMaxCode = 4096;
+
+    void restart() {
+        running_code_ = clear_ + 2;
+        running_bits_ = code_size_ + 1;
+        max_code1_ = 1 << running_bits_;
+        std::fill(next_.begin(), next_.end(), std::uint16_t{0});
+    }
+
+    void put_code(int code) {
+        bits_ |= static_cast<std::uint64_t>(code) << bit_count_;
+        bit_count_ += running_bits_;
+        while (bit_count_ >= 8) {
+            data_.push_back(static_cast<std::uint8_t>(bits_ & 0xff));
+            bits_ >>= 8;
+            bit_count_ -= 8;
+        }
+        // A code that no longer fits widens the codes after it.
+        if (running_code_ >= max_code1_ && code < kMaxCode) max_code1_ = 1 << ++running_bits_;
+    }
+
+    int colours_;
+    int clear_;
+    std::vector<std::uint16_t> next_;  // [code * colours + pixel]: the code of that string, 0 for none
+    int code_size_;
+    int running_code_ = 0;
+    int running_bits_ = 0;
+    int max_code1_ = 0;
+    int current_ = -1;  // the code of the string read so far; -1 before the first pixel
+    std::uint64_t bits_ = 0;
+    int bit_count_ = 0;
+    std::vector<std::uint8_t> data_;
+};
+
 int write_to_vector(GifFileType* gif, const GifByteType* data, int length) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
     try {
@@ -163,7 +270,9 @@ struct GifCloser {
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_gif(const Bitmap& bitmap) {
+std::vector<std::uint8_t> encode_gif(const Bitmap& bitmap) { return encode_gif(bitmap, GifLzw::Own); }
+
+std::vector<std::uint8_t> encode_gif(const Bitmap& bitmap, GifLzw lzw) {
     // A picture without pixels (or wider than a GIF can say) is not written.
     if (bitmap.empty() || bitmap.width() > 65535 || bitmap.height() > 65535)
         throw AppError("Bitmap image is not valid");
@@ -228,7 +337,11 @@ std::vector<std::uint8_t> encode_gif(const Bitmap& bitmap) {
     ok = ok && EGifPutScreenDesc(closer.gif, w, h, bits, 0, map) == GIF_OK;
     GifFreeMapObject(map);  // the screen descriptor keeps its own copy
     ok = ok && EGifPutImageDesc(closer.gif, 0, 0, w, h, false, nullptr) == GIF_OK;
-    // Each row is turned into palette indices and handed straight to the encoder.
+    // Each row is turned into palette indices and handed straight to the
+    // encoder: ours for a few colours, giflib's for more. giflib has written
+    // the code size byte; ours brings everything after it.
+    std::optional<LzwEncoder> own;
+    if (lzw == GifLzw::Own && bits <= kLzwMaxBits) own.emplace(std::max(bits, 2));
     std::vector<GifPixelType> line(static_cast<std::size_t>(w));
     for (int y = 0; ok && y < h; ++y) {
         const std::uint32_t* keys = reader.read(y);
@@ -241,7 +354,18 @@ std::vector<std::uint8_t> encode_gif(const Bitmap& bitmap) {
             }
             line[x] = last_index;
         }
-        ok = EGifPutLine(closer.gif, line.data(), w) == GIF_OK;
+        if (own) {
+            own->put(line.data(), w);
+        } else {
+            ok = EGifPutLine(closer.gif, line.data(), w) == GIF_OK;
+        }
+    }
+    if (ok && own) {
+        const std::vector<std::uint8_t> blocks = own->finish();
+        ok = EGifPutCode(closer.gif, std::max(bits, 2), blocks.data()) == GIF_OK;
+        for (std::size_t at = blocks[0] + 1u; ok && at < blocks.size(); at += blocks[at] + 1u)
+            ok = EGifPutCodeNext(closer.gif, blocks.data() + at) == GIF_OK;
+        ok = ok && EGifPutCodeNext(closer.gif, nullptr) == GIF_OK;
     }
     if (ok) {
         GifFileType* gif = closer.gif;

@@ -31,6 +31,11 @@ if [ "$with_gui" = 1 ]; then [ -x "$p/bin/imgview" ] || fail "bin/imgview is not
 for lib in libplatform.so libcommon.so librastout.so; do
   ls "$p"/lib*/"$lib" >/dev/null 2>&1 || fail "$lib is not installed under $p/lib*"
 done
+if [ "$with_gui" = 1 ]; then
+  ls "$p"/lib*/libquartel_window.so >/dev/null 2>&1 || fail "libquartel_window.so is not installed under $p/lib*"
+fi
+# Qt comes with the window library only: the headless layout never loads it.
+if readelf -d "$p/bin/quartel" | grep -q 'NEEDED.*libQt'; then fail "the program itself needs Qt"; fi
 if grep -q "$build/bin" < <(readelf -d "$p/bin/quartel"); then fail "the installed program still points at the build tree"; fi
 
 # A clean environment: no XDG variables, no library path, an empty home;
@@ -55,6 +60,14 @@ grep -q '^Boards: [1-9]' <<<"$out" || { echo "$out"; fail "no boards"; }
 [ "$out" = "$expected" ] || { printf 'installed:\n%s\nbuild tree:\n%s\n' "$out" "$expected"; fail "the estimates differ"; }
 [ "$(head -c 4 "$work/empty/fdraw.gif")" = "GIF8" ] || fail "no drawing written in the working directory"
 echo "ok: installed layout"
+
+# The window library, loaded for --pdf alone, is found in the prefix.
+if [ "$with_gui" = 1 ]; then
+  run_installed "$p/bin/quartel" --layout "$share/#example1.pk1" --no-gif --pdf report.pdf >/dev/null ||
+    fail "the installed quartel --pdf failed"
+  [ "$(head -c 5 "$work/empty/report.pdf")" = "%PDF-" ] || fail "no PDF written by the installed program"
+  echo "ok: installed PDF"
+fi
 
 # Where the installed program finds its files and help pages.
 for name in quartel.dll lcolours.qvp lcolorT.qvp defcube5.pic logo.bmp; do

@@ -210,6 +210,61 @@ TEST(GifEncode, FullSizeDrawingIsQuick) {
     expect_same_picture(bmp, decode(file));
 }
 
+// Our LZW compressor gives giflib's bytes exactly, on pictures that reach its
+// corners: one pixel, a width of one, every code width up to 12 bits and the
+// clear codes of a full table (noise), long runs (a drawing), and palettes of
+// 2 to 16 colours; 17 colours and more go to giflib itself.
+TEST(GifEncode, OwnCompressionGivesGiflibsBytes) {
+    std::mt19937 rng(21);
+    auto noise = [&](int w, int h, int colours) {
+        Bitmap b(w, h, 32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int c = static_cast<int>(rng() % static_cast<unsigned>(colours));
+                b.set_pixel32(x, y, rgb(c * 13, 255 - c * 7, c * 3));
+            }
+        return b;
+    };
+    Bitmap drawing(2400, 1700, 32);
+    drawing.fill(kWhite);
+    for (int y = 80; y < 1600; y += 23)
+        for (int x = 40; x < 2360; ++x) drawing.set_pixel32(x, y, rgb(0, 0, 255));
+    for (int y = 80, r = 0; y + 23 < 1600; y += 23, r++)
+        for (int x = 40 + (r % 3) * 51; x < 2360; x += 154)
+            for (int k = 0; k < 23; k++) drawing.set_pixel32(x, y + k, rgb(0, 0, 255));
+    for (int i = 0; i < 1700; ++i) drawing.set_pixel32(i, i, kBlack);
+    drawing.set_pixel32(7, 9, rgb(255, 0, 0));
+    const struct {
+        const char* what;
+        Bitmap bitmap;
+    } cases[] = {
+        {"one pixel", Bitmap(1, 1, 32)},
+        {"one column of 2 colours", noise(1, 300, 2)},
+        {"2 colours", noise(97, 61, 2)},
+        {"3 colours", noise(200, 150, 3)},
+        {"4 colours, many clears", noise(640, 480, 4)},
+        {"8 colours", noise(333, 222, 8)},
+        {"16 colours", noise(300, 200, 16)},
+        {"17 colours (giflib's own)", noise(50, 40, 17)},
+        {"a drawing of 4 colours", drawing},
+        {"an 8-bit bitmap", [] {
+             Bitmap b(31, 17, 8);
+             for (int y = 0; y < 17; ++y)
+                 for (int x = 0; x < 31; ++x) b.row(y)[x] = static_cast<std::uint8_t>((x * y) % 5);
+             return b;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes own = encode_gif(c.bitmap, GifLzw::Own);
+        const Bytes giflib = encode_gif(c.bitmap, GifLzw::Giflib);
+        ASSERT_EQ(own.size(), giflib.size());
+        EXPECT_TRUE(own == giflib);
+        EXPECT_TRUE(encode_gif(c.bitmap) == own);
+        expect_same_picture(c.bitmap, decode(own));
+    }
+}
+
 TEST(GifWrite, WritesReadableFileWithUsualMode) {
     plk::testing::ScratchDir dir;
     const std::string path = dir.file("fdraw.gif");

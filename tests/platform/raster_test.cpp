@@ -493,6 +493,59 @@ TEST(BitBlt, BetweenDepths) {
     EXPECT_EQ(target.pixel(0, 0), indexed.pixel(0, 0));
 }
 
+// ---------------------------------------------------------------- pixel storage
+
+// Small and big bitmaps (a big one, 2 MB or more, is stored apart on huge
+// pages) start white, copy apart from each other and move out whole.
+TEST(Bitmap, StoresStartWhiteCopyApartAndMove) {
+    const struct {
+        int w, h, bpp;
+    } cases[] = {{1, 1, 32}, {7, 3, 24}, {100, 100, 8}, {2400, 1700, 32}, {724, 724, 32} /* 2 MB and a bit */};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " x " + std::to_string(c.bpp));
+        Bitmap a(c.w, c.h, c.bpp);
+        const std::size_t bytes = static_cast<std::size_t>(a.stride()) * c.h;
+        ASSERT_EQ(a.bits().size(), bytes);
+        EXPECT_EQ(a.bits(), std::vector<std::uint8_t>(bytes, 0xff));
+        Bitmap b = a;
+        EXPECT_TRUE(b.bits() == a.bits());
+        EXPECT_NE(b.bits().data(), a.bits().data());
+        b.row(c.h - 1)[0] = 0x12;
+        EXPECT_FALSE(b.bits() == a.bits()) << "the copy has pixels of its own";
+        EXPECT_EQ(a.row(c.h - 1)[0], 0xff);
+        const std::vector<std::uint8_t> kept = b.bits();
+        Bitmap moved = std::move(b);
+        EXPECT_EQ(moved.bits(), kept);
+        a = moved;
+        EXPECT_EQ(a.bits(), kept);
+        a = Bitmap();
+        EXPECT_TRUE(a.bits().empty());
+    }
+}
+
+// Fill sets every pixel as set_pixel does and leaves row padding alone.
+TEST(Bitmap, FillSetsEveryPixelAndNoPadding) {
+    for (const int bpp : {32, 24, 8, 1}) {
+        SCOPED_TRACE(bpp);
+        Bitmap bm(5, 3, bpp);
+        if (bpp == 8) bm.palette()[9] = kBlue;
+        for (std::uint8_t& byte : bm.bits()) byte = 0x5a;
+        const Color c = bpp == 1 ? kBlack : kBlue;
+        bm.fill(c);
+        Bitmap one_by_one(5, 3, bpp);
+        one_by_one.palette() = bm.palette();
+        for (std::uint8_t& byte : one_by_one.bits()) byte = 0x5a;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) one_by_one.set_pixel(x, y, c);
+        EXPECT_EQ(bm.bits(), std::vector<std::uint8_t>(one_by_one.bits()));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) EXPECT_EQ(bm.pixel(x, y), c) << x << "," << y;
+    }
+    Bitmap empty;
+    empty.fill(kBlue);  // nothing to fill, nothing read
+    EXPECT_TRUE(empty.empty());
+}
+
 // ---------------------------------------------------------------- stretches
 
 TEST(StretchBlt, DoublingAndHalvingTakeTheNearestPixel) {
@@ -566,15 +619,15 @@ TEST(StretchBlt, RespectsClipRegion) {
     expect_golden(bm, "stretch_clipped");
 }
 
-// Clipping costs about what the copy itself costs: the per-row spans are
-// computed once when the clip is selected, not per pixel.
-TEST(StretchBlt, ClippedFullCanvasIsAboutAsFastAsUnclipped) {
+TEST(StretchBlt, ClippedFullCanvasDrawsInsideOnly) {
+    // The whole canvas tiled through a 100-corner outline, the most the layout
+    // allows (the speed of this is in bench/raster_bench.cpp).
     Bitmap canvas(2400, 1700);
     Bitmap tile(78, 46);
     for (int y = 0; y < 46; ++y)
         for (int x = 0; x < 78; ++x) tile.set_pixel(x, y, rgb(x * 3, y * 5, 90));
     std::vector<Point> pts;
-    for (int i = 0; i < 100; ++i) {  // a 100-corner outline, the most the layout allows
+    for (int i = 0; i < 100; ++i) {
         const double a = i * 2 * 3.14159265 / 100;
         const int r = i % 2 ? 800 : 700;
         pts.push_back({1200 + static_cast<int>(r * std::cos(a)), 850 + static_cast<int>(r * std::sin(a))});
@@ -582,19 +635,15 @@ TEST(StretchBlt, ClippedFullCanvasIsAboutAsFastAsUnclipped) {
     const Region room(pts);
     auto fill = [&](bool clipped) {
         Dc dc(canvas);
-        const auto start = std::chrono::steady_clock::now();
         if (clipped) dc.set_clip(&room);
         for (int y = 0; y < 1700; y += 30)
             for (int x = 0; x < 2400; x += 120) dc.stretch_blt(x, y, 120, 30, tile, 0, 0, 78, 46);
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
-    fill(false);  // warm up
-    const double plain = fill(false);
-    const double clipped = fill(true);
-    RecordProperty("unclipped_ms", std::to_string(plain));
-    RecordProperty("clipped_ms", std::to_string(clipped));
-    EXPECT_LT(clipped, 3 * plain + 20) << "unclipped " << plain << " ms, clipped " << clipped << " ms";
-    EXPECT_EQ(canvas.pixel(5, 5), tile.pixel(5 * 78 / 120, 5 * 46 / 30));  // outside: from the unclipped pass
+    fill(true);
+    EXPECT_EQ(canvas.pixel(5, 5), kWhite) << "outside the outline: untouched";
+    EXPECT_EQ(canvas.pixel(1205, 845), tile.pixel(5 * 78 / 120, 5 * 46 / 30)) << "inside: the tile";
+    fill(false);
+    EXPECT_EQ(canvas.pixel(5, 5), tile.pixel(5 * 78 / 120, 5 * 46 / 30)) << "unclipped: everywhere";
 }
 
 // Regions with corners near the ends of the int range still clip exactly.

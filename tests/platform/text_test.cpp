@@ -3,7 +3,6 @@
 // checks look at the box of set pixels rather than at exact pictures.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "platform/bitmap.h"
@@ -301,22 +300,24 @@ TEST(Text, ExtremePositionsAndLongTexts) {
     EXPECT_GT(dc.text_extent(long_text).x, 20000 * 8);
 }
 
-// A layout run writes a few hundred labels; after the first use of a font
-// they must cost well under a millisecond each.
-TEST(Text, HundredsOfLabelsAreQuick) {
+// A layout run writes a few hundred labels with one font, then the footer in
+// another: every one lands where it is placed (the speed of this is in
+// bench/raster_bench.cpp).
+TEST(Text, HundredsOfLabelsAllLand) {
     Bitmap bm(2400, 1700);
     Dc dc(bm);
     dc.set_text_align(TextAlign::CenterBaseline);
     dc.set_bk_mode(BkMode::Transparent);
     dc.set_text_color(kRed10);
-    dc.text_out(100, 100, "0123456789");  // opens the font
-    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 400; ++i) dc.text_out(50 + (i % 40) * 55, 40 + (i / 40) * 150, std::to_string(i + 1));
     dc.select_font(font("Arial", 64));
     dc.text_out(1200, 1600, "FOR NON-COMMERCIAL USE ONLY");
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    RecordProperty("labels_ms", std::to_string(ms));
-    EXPECT_LT(ms, 200) << ms << " ms";
+    const Box b = ink(bm);
+    EXPECT_LT(b.left, 60);
+    EXPECT_GT(b.right, 50 + 39 * 55 - 10) << "the last label of a row";
+    EXPECT_LT(b.top, 40);
+    EXPECT_GT(b.bottom, 1550) << "the footer";
+    EXPECT_LT(b.bottom, 1620);
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+// Drawing speed: the whole canvas tiled with and without a clip to a room
+// outline, the labels of a layout, a fresh white drawing and its GIF.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/dc.h"
+#include "platform/gif.h"
+#include "platform/region.h"
+
+namespace {
+
+using plk::Bitmap;
+
+// Clipping should cost about what the copy itself costs: the per-row spans
+// are computed once when the clip is selected, not per pixel. Range 0: 1 with
+// the clip of a 100-corner outline, the most the layout allows.
+void BM_StretchBltFullCanvas(benchmark::State& state) {
+    const bool clipped = state.range(0) != 0;
+    Bitmap canvas(2400, 1700);
+    Bitmap tile(78, 46);
+    for (int y = 0; y < 46; ++y)
+        for (int x = 0; x < 78; ++x) tile.set_pixel(x, y, plk::rgb(x * 3, y * 5, 90));
+    std::vector<plk::Point> pts;
+    for (int i = 0; i < 100; ++i) {
+        const double a = i * 2 * 3.14159265 / 100;
+        const int r = i % 2 ? 800 : 700;
+        pts.push_back({1200 + static_cast<int>(r * std::cos(a)), 850 + static_cast<int>(r * std::sin(a))});
+    }
+    const plk::Region room(pts);
+    for (auto _ : state) {
+        plk::Dc dc(canvas);
+        if (clipped) dc.set_clip(&room);
+        for (int y = 0; y < 1700; y += 30)
+            for (int x = 0; x < 2400; x += 120) dc.stretch_blt(x, y, 120, 30, tile, 0, 0, 78, 46);
+        benchmark::DoNotOptimize(canvas.row(0));
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(clipped ? "clipped to a 100-corner room" : "unclipped");
+}
+BENCHMARK(BM_StretchBltFullCanvas)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A layout's few hundred labels and its footer, the font already open.
+void BM_Labels(benchmark::State& state) {
+    Bitmap bm(2400, 1700);
+    plk::Dc dc(bm);
+    dc.set_text_align(plk::TextAlign::CenterBaseline);
+    dc.set_bk_mode(plk::BkMode::Transparent);
+    dc.set_text_color(plk::rgb(255, 10, 10));
+    dc.text_out(100, 100, "0123456789");  // opens the font
+    for (auto _ : state) {
+        dc.select_font(plk::Font{});
+        for (int i = 0; i < 400; ++i) dc.text_out(50 + (i % 40) * 55, 40 + (i / 40) * 150, std::to_string(i + 1));
+        dc.select_font(plk::Font{"Arial", 64, 400, false});
+        dc.text_out(1200, 1600, "FOR NON-COMMERCIAL USE ONLY");
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Labels)->Unit(benchmark::kMillisecond);
+
+// A fresh white 2400 x 1700 drawing, first touch included: what every layout
+// run pays before it draws.
+void BM_FreshDrawing(benchmark::State& state) {
+    for (auto _ : state) {
+        Bitmap drawing(2400, 1700, 32);
+        drawing.fill(plk::kWhite);
+        benchmark::DoNotOptimize(drawing.row(1699));
+    }
+}
+BENCHMARK(BM_FreshDrawing)->Unit(benchmark::kMillisecond);
+
+// The GIF of a drawing like a layout's (the floor probe's pattern): few
+// colours, long runs; with our LZW compressor (0) and giflib's (1).
+void BM_EncodeGif(benchmark::State& state) {
+    Bitmap bmp(2400, 1700, 32);
+    bmp.fill(plk::kWhite);
+    for (int y = 80; y < 1600; y += 23)
+        for (int x = 40; x < 2360; ++x) bmp.set_pixel32(x, y, plk::rgb(0, 0, 255));
+    for (int y = 80, r = 0; y + 23 < 1600; y += 23, r++)
+        for (int x = 40 + (r % 3) * 51; x < 2360; x += 154)
+            for (int k = 0; k < 23; k++) bmp.set_pixel32(x, y + k, plk::rgb(0, 0, 255));
+    for (int x = 40; x < 2360; x++) bmp.set_pixel32(x, 80, plk::rgb(255, 0, 0));
+    const plk::GifLzw lzw = state.range(0) != 0 ? plk::GifLzw::Giflib : plk::GifLzw::Own;
+    std::size_t bytes = 0;
+    for (auto _ : state) bytes = plk::encode_gif(bmp, lzw).size();
+    state.SetLabel(std::to_string(bytes) + " bytes, " + (state.range(0) != 0 ? "giflib's LZW" : "own LZW"));
+}
+BENCHMARK(BM_EncodeGif)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
