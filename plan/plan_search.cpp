@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <numeric>
 #include <utility>
 
 #include "plan/pairing.h"
@@ -164,7 +166,8 @@ public:
     // Boards to buy for the placed runs and every one-piece run.
     double boards() const {
         // Start and end pieces that share a board (pair_ends_with_starts).
-        const int pairs = pair_ends_with_starts(starts_, ends_, T_, singles_.empty() ? nullptr : &partner_);
+        const int pairs = pair_ends_with_starts(starts_, ends_, T_, &partner_);
+        paired_ = pairs;
         int n = whole_ + singles_whole_ + static_cast<int>(starts_.size() + ends_.size()) - pairs;
         if (!singles_.empty()) n += extra_for_singles(pairs);
         return n;
@@ -206,6 +209,18 @@ public:
         return extra;
     }
 
+    // After boards() (or cost()): whether the end piece of length b, or the
+    // start piece of length a, went without a partner.
+    bool end_unpaired(double b) const {
+        const auto it = std::lower_bound(ends_.begin(), ends_.end(), b - kEps);
+        if (it == ends_.end() || *it > b + kEps) return false;
+        return partner_[static_cast<std::size_t>(it - ends_.begin())] < 0;
+    }
+    bool start_unpaired(double a) const {
+        const auto it = std::upper_bound(starts_.begin(), starts_.end(), a + kEps);
+        return it - starts_.begin() > paired_;
+    }
+
     double end_of(int j) const {
         const Choice& c = choice_[static_cast<std::size_t>(j)];
         return grid_.runs[static_cast<std::size_t>(j)].opts[static_cast<std::size_t>(c.opt)].rem - c.a;
@@ -234,6 +249,7 @@ private:
     mutable double work_ = 0;
     mutable std::vector<double> room_;  // scratch for extra_for_singles
     mutable std::vector<int> partner_;
+    mutable int paired_ = 0;
 };
 
 // A candidate choice for run j aiming at start length `a` (clamped into the
@@ -294,21 +310,140 @@ void candidates(const RowGrid& grid, const Search& s, int j, double T, Rng& rng,
     }
 }
 
-}  // namespace
 
-SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& rules, double budget) {
-    Search s(grid, board, rules);
-    const double T = board.length - board.kerf;
-    Rng rng(0x5EEDull);
-    const int n = static_cast<int>(grid.runs.size());
-    std::vector<int> movable;
-    for (int j = 0; j < n; ++j)
-        if (!grid.runs[static_cast<std::size_t>(j)].single) movable.push_back(j);
+// --- Chains seeded by levels -------------------------------------------------
 
-    // Greedy start, row by row: the best of many candidates given the runs
-    // already placed. Half the work budget caps the candidates per run: on a
-    // floor of very many runs fewer spread lengths, and partners among the
-    // runs placed last only.
+// Runs with the same ends and options (rows of one straight stretch of wall),
+// in row order.
+std::vector<std::vector<int>> same_runs(const RowGrid& grid, const std::vector<int>& movable) {
+    std::map<std::pair<long long, long long>, std::vector<int>> by_ends;
+    for (int j : movable) {
+        const Run& r = grid.runs[static_cast<std::size_t>(j)];
+        by_ends[{std::llround(r.s * 1000), std::llround(r.e * 1000)}].push_back(j);
+    }
+    std::vector<std::vector<int>> out;
+    for (auto& [key, runs] : by_ends)
+        if (runs.size() >= 2) out.push_back(std::move(runs));
+    return out;
+}
+
+// Joints of two touching rows of one group, started a and b along the run,
+// keep min_offset apart.
+bool levels_fit(const Run& r, const RunOption& o, double a, double b, double B, double min_offset) {
+    std::vector<double> u, v;
+    joints_of(r, o, a, B, u);
+    joints_of(r, o, b, B, v);
+    return close_pairs(u, v, min_offset) == 0;
+}
+
+// The level of each run of a group (in row order) with at most `cap` runs
+// on a level, touching rows on levels that `fit`; empty when there is none.
+// Tries the even sequences first (level i * g mod m), then a greedy fill.
+std::vector<int> level_sequence(const std::vector<int>& rows, int m, int cap,
+                                const std::vector<std::vector<char>>& fit) {
+    const std::size_t n = rows.size();
+    auto touching = [&](std::size_t i) { return i > 0 && rows[i] == rows[i - 1] + 1; };
+    std::vector<int> seq(n);
+    for (int d = 0; d < m; ++d)
+        for (int g : {m / 2 + d, m / 2 - d}) {
+            if (g <= 0 || g >= m || std::gcd(g, m) != 1 || (d == 0 && g != m / 2)) continue;
+            bool ok = true;
+            for (std::size_t i = 0; i < n && ok; ++i) {
+                seq[i] = static_cast<int>((static_cast<long long>(i) * g) % m);
+                ok = !touching(i) || fit[static_cast<std::size_t>(seq[i - 1])][static_cast<std::size_t>(seq[i])];
+            }
+            if (ok && static_cast<int>((n + static_cast<std::size_t>(m) - 1) / static_cast<std::size_t>(m)) <= cap)
+                return seq;
+        }
+    // Greedy: the least used level that fits the row before, away from the
+    // row two before.
+    std::vector<int> used(static_cast<std::size_t>(m), 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        int best = -1;
+        for (int l = 0; l < m; ++l) {
+            if (used[static_cast<std::size_t>(l)] >= cap) continue;
+            if (touching(i) && !fit[static_cast<std::size_t>(seq[i - 1])][static_cast<std::size_t>(l)]) continue;
+            auto score = [&](int x) {
+                const bool twice = i > 1 && seq[i - 2] == x;
+                return std::make_pair(twice, used[static_cast<std::size_t>(x)]);
+            };
+            if (best < 0 || score(l) < score(best)) best = l;
+        }
+        if (best < 0) return {};
+        seq[i] = best;
+        ++used[static_cast<std::size_t>(best)];
+    }
+    return seq;
+}
+
+// Start pieces for groups of equal runs whose end and start cannot share a
+// board (c < 0): m levels spread over the start range, at least |c| apart,
+// so that every end pairs with a start one level lower; rows take the levels
+// in an order that keeps touching rows' joints apart, each level used at
+// most `chains` times. Then the pieces form that many chains.
+std::vector<std::pair<int, Choice>> level_seed(const RowGrid& grid, const Board& board, const Rules& rules,
+                                               const std::vector<int>& movable) {
+    const double B = board.length, T = board.length - board.kerf;
+    std::vector<std::pair<int, Choice>> out;
+    for (const std::vector<int>& group : same_runs(grid, movable)) {
+        const Run& r = grid.runs[static_cast<std::size_t>(group.front())];
+        const int n = static_cast<int>(group.size());
+        std::vector<int> rows;
+        for (int j : group) rows.push_back(grid.runs[static_cast<std::size_t>(j)].row);
+        // The option with the fewest boards for the group: k + 1 a run, and a
+        // board more per chain.
+        struct Plan {
+            int opt = -1;
+            int chains = 0;
+            int levels = 0;
+            std::vector<int> seq;
+            double boards = std::numeric_limits<double>::infinity();
+        } best;
+        double free_boards = std::numeric_limits<double>::infinity();  // an option whose runs pair with themselves
+        for (std::size_t o = 0; o < r.opts.size(); ++o) {
+            const RunOption& op = r.opts[o];
+            const double c = T - op.rem;
+            if (c >= -kEps) {
+                free_boards = std::min(free_boards, static_cast<double>(n) * (op.k + 1));
+                continue;
+            }
+            const int m = std::min(n, static_cast<int>(std::floor((op.hi - op.lo) / -c + 1e-9)) + 1);
+            for (int levels = m; levels >= 2; --levels) {
+                const double step = (op.hi - op.lo) / (levels - 1);
+                std::vector<std::vector<char>> fit(static_cast<std::size_t>(levels),
+                                                   std::vector<char>(static_cast<std::size_t>(levels), 0));
+                for (int p = 0; p < levels; ++p)
+                    for (int q = 0; q < levels; ++q)
+                        fit[static_cast<std::size_t>(p)][static_cast<std::size_t>(q)] =
+                            levels_fit(r, op, op.hi - p * step, op.hi - q * step, B, rules.min_offset);
+                std::vector<int> seq;
+                int chains = (n + levels - 1) / levels;
+                for (; chains <= n && seq.empty(); ++chains) seq = level_sequence(rows, levels, chains, fit);
+                if (seq.empty()) continue;
+                --chains;
+                const double boards = static_cast<double>(n) * (op.k + 1) + chains;
+                if (boards < best.boards) best = {static_cast<int>(o), chains, levels, std::move(seq), boards};
+                break;
+            }
+        }
+        if (best.opt < 0 || best.boards >= free_boards || best.chains >= n) continue;
+        const RunOption& op = r.opts[static_cast<std::size_t>(best.opt)];
+        const double step = (op.hi - op.lo) / (best.levels - 1);
+        for (std::size_t i = 0; i < group.size(); ++i)
+            out.push_back({group[i], {best.opt, op.hi - best.seq[i] * step}});
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
+// --- Greedy start and local search -------------------------------------------
+
+// The greedy start, row by row: the best of many candidates given the runs
+// already placed (and the `seeded` ones, placed first). Half the work budget
+// caps the candidates per run: on a floor of very many runs fewer spread
+// lengths, and partners among the runs placed last only.
+void greedy_start(const RowGrid& grid, Search& s, const std::vector<int>& movable,
+                  const std::vector<std::pair<int, Choice>>& seeded, double T, double budget) {
     // The work of one cost() with every run placed, as the search will see it.
     const double before = s.work();
     for (int j : movable) s.set(j, {0, grid.runs[static_cast<std::size_t>(j)].opts[0].lo});
@@ -318,7 +453,14 @@ SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& r
     const double per_run = movable.empty() ? 0 : budget / 2 / units / static_cast<double>(movable.size());
     std::vector<Choice> cand;
     std::vector<int> placed;
+    std::vector<char> fixed(grid.runs.size(), 0);
+    for (const auto& [j, c] : seeded) {
+        s.set(j, c);
+        placed.push_back(j);
+        fixed[static_cast<std::size_t>(j)] = 1;
+    }
     for (int j : movable) {
+        if (fixed[static_cast<std::size_t>(j)]) continue;
         const Run& r = grid.runs[static_cast<std::size_t>(j)];
         if (per_run < 1) {
             // Too many runs to try even one choice each: start where the run
@@ -359,19 +501,59 @@ SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& r
         s.set(j, best);
         placed.push_back(j);
     }
+}
 
-    // Local search: move one run at a time to the best of a few candidates;
-    // equal cost is accepted so the search can drift across plateaus.
-    SearchResult out;
-    double cur = s.cost();
+// A choice for run j with start piece a in option o, or none when a falls
+// outside the option's range.
+bool start_in(const Run& r, int o, double a, Choice& out) {
+    const RunOption& op = r.opts[static_cast<std::size_t>(o)];
+    if (a < op.lo - kEps || a > op.hi + kEps) return false;
+    out = {o, clampd(a, op.lo, op.hi)};
+    return true;
+}
+
+// The local search from the choices in `s`: moves of one run to the best of
+// a few candidates, and moves of several runs at once (a loop of two runs,
+// a block of rows shifted, two runs swapping starts); a move is kept when
+// the cost does not rise, so the search drifts across plateaus. Stops after
+// its moves, after kStaleMoves without a gain, or when the work reaches
+// `budget`. Returns the best choices seen.
+std::vector<Choice> local_search(const RowGrid& grid, Search& s, const std::vector<int>& movable, double T,
+                                 double budget, Rng& rng) {
+    const int n = static_cast<int>(grid.runs.size());
     std::vector<Choice> best_choice(static_cast<std::size_t>(n));
     for (int j : movable) best_choice[static_cast<std::size_t>(j)] = s.choice(j);
+    if (movable.empty()) return best_choice;
+    double cur = s.cost();
     double best_cost = cur;
-    if (!movable.empty()) {
-        const int moves = std::min(kMaxMoves, kMovesPerRun * static_cast<int>(movable.size()));
-        int last_gain = 0;
-        for (int it = 0; it < moves && it - last_gain < kStaleMoves && s.work() < budget; ++it) {
-            const int j = movable[static_cast<std::size_t>(rng.below(static_cast<int>(movable.size())))];
+    // The movable runs of each row, for block shifts.
+    std::vector<std::vector<int>> by_row(grid.strips.size());
+    for (int j : movable) by_row[static_cast<std::size_t>(grid.runs[static_cast<std::size_t>(j)].row)].push_back(j);
+    std::vector<Choice> cand;
+    std::vector<std::pair<int, Choice>> move, undo;
+    const int nm = static_cast<int>(movable.size());
+    auto pick_run = [&] { return movable[static_cast<std::size_t>(rng.below(nm))]; };
+    // Applies `move`; keeps it when the cost does not rise.
+    auto try_move = [&]() {
+        undo.clear();
+        for (const auto& [j, c] : move) undo.push_back({j, s.choice(j)});
+        for (const auto& [j, c] : move) s.set(j, c);
+        const double cost = s.cost();
+        if (cost <= cur + 1e-9) {
+            cur = cost;
+            return true;
+        }
+        for (auto it = undo.rbegin(); it != undo.rend(); ++it) s.set(it->first, it->second);
+        return false;
+    };
+    const int moves = std::min(kMaxMoves, kMovesPerRun * nm);
+    int last_gain = 0;
+    for (int it = 0; it < moves && it - last_gain < kStaleMoves && s.work() < budget; ++it) {
+        const int kind = rng.below(8);
+        move.clear();
+        if (kind < 4) {
+            // One run to the best of a few candidates.
+            const int j = pick_run();
             const Choice old = s.choice(j);
             candidates(grid, s, j, T, rng, 4, cand);
             Choice pick = old;
@@ -387,22 +569,111 @@ SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& r
             if (pick_cost <= cur + 1e-9) {
                 s.set(j, pick);
                 cur = pick_cost;
-                if (cur < best_cost - 1e-9) {
-                    best_cost = cur;
-                    last_gain = it;
-                    for (int m : movable) best_choice[static_cast<std::size_t>(m)] = s.choice(m);
-                }
             } else {
                 s.set(j, old);
             }
+        } else if (kind == 4) {
+            // Pair: a run whose start went alone starts where an end that
+            // went alone leaves off.
+            int i = -1, j = -1;
+            for (int t = 0; t < 8 && (i < 0 || j < 0); ++t) {
+                const int x = pick_run();
+                if (i < 0 && s.end_of(x) > kEps && s.end_unpaired(s.end_of(x))) i = x;
+                else if (j < 0 && s.start_unpaired(s.choice(x).a)) j = x;
+            }
+            if (i < 0 || j < 0 || i == j) continue;
+            move.push_back({j, aim_start(grid.runs[static_cast<std::size_t>(j)], T - s.end_of(i))});
+            try_move();
+        } else if (kind == 5) {
+            // Loop: runs i and j share two boards both ways when their c
+            // values sum to 0 or more; then j starts c_i after i starts.
+            const int i = pick_run(), j = pick_run();
+            if (i == j) continue;
+            const Run& ri = grid.runs[static_cast<std::size_t>(i)];
+            const Run& rj = grid.runs[static_cast<std::size_t>(j)];
+            const int oi = rng.below(static_cast<int>(ri.opts.size())), oj = rng.below(static_cast<int>(rj.opts.size()));
+            const RunOption& pi = ri.opts[static_cast<std::size_t>(oi)];
+            const RunOption& pj = rj.opts[static_cast<std::size_t>(oj)];
+            const double ci = T - pi.rem, cj = T - pj.rem;
+            if (ci + cj < -kEps) continue;
+            // s_j = s_i + c_i with both starts in range, s_i near its start now.
+            const double lo = std::max(pi.lo, pj.lo - ci), hi = std::min(pi.hi, pj.hi - ci);
+            if (lo > hi + kEps) continue;
+            const double a = clampd(s.choice(i).a, lo, std::max(lo, hi));
+            move.push_back({i, {oi, a}});
+            move.push_back({j, {oj, clampd(a + ci, pj.lo, pj.hi)}});
+            try_move();
+        } else if (kind == 6) {
+            // Block shift: the runs of 2 to 6 touching rows start d later
+            // (their ends d earlier), so pairs inside the block hold.
+            const int rows = 2 + rng.below(5);
+            const int first = rng.below(static_cast<int>(by_row.size()));
+            const double d = (rng.unit() * 2 - 1) * (grid.runs.empty() ? 0 : 400);
+            bool ok = true;
+            for (int r = first; r < first + rows && r < static_cast<int>(by_row.size()) && ok; ++r)
+                for (int j : by_row[static_cast<std::size_t>(r)]) {
+                    Choice c;
+                    ok = ok && start_in(grid.runs[static_cast<std::size_t>(j)], s.choice(j).opt, s.choice(j).a + d, c);
+                    move.push_back({j, c});
+                }
+            if (!ok || move.empty()) continue;
+            try_move();
+        } else {
+            // Swap: two runs trade start pieces.
+            const int i = pick_run(), j = pick_run();
+            if (i == j) continue;
+            Choice ci, cj;
+            if (!start_in(grid.runs[static_cast<std::size_t>(i)], s.choice(i).opt, s.choice(j).a, ci) ||
+                !start_in(grid.runs[static_cast<std::size_t>(j)], s.choice(j).opt, s.choice(i).a, cj))
+                continue;
+            move.push_back({i, ci});
+            move.push_back({j, cj});
+            try_move();
+        }
+        if (cur < best_cost - 1e-9) {
+            best_cost = cur;
+            last_gain = it;
+            for (int m : movable) best_choice[static_cast<std::size_t>(m)] = s.choice(m);
         }
     }
-    for (int j : movable) s.set(j, best_choice[static_cast<std::size_t>(j)]);
-    out.choice = best_choice;
-    out.boards = s.boards();
-    out.hard = s.hard();
-    out.soft = s.soft();
-    out.work = s.work();
+    return best_choice;
+}
+
+}  // namespace
+
+SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& rules, double budget) {
+    const double T = board.length - board.kerf;
+    const int n = static_cast<int>(grid.runs.size());
+    std::vector<int> movable;
+    for (int j = 0; j < n; ++j)
+        if (!grid.runs[static_cast<std::size_t>(j)].single) movable.push_back(j);
+
+    // One search from the levelled chains and one from the plain greedy
+    // start, each with half the work; the cheaper plan wins, the plain one
+    // on a tie.
+    const std::vector<std::pair<int, Choice>> seeded = level_seed(grid, board, rules, movable);
+    SearchResult out;
+    double out_cost = std::numeric_limits<double>::infinity();
+    double work = 0;
+    const int starts = seeded.empty() ? 1 : 2;
+    for (int k = starts - 1; k >= 0; --k) {
+        Search s(grid, board, rules);
+        Rng rng(0x5EEDull);
+        const double share = budget / starts;
+        greedy_start(grid, s, movable, k == 1 ? seeded : std::vector<std::pair<int, Choice>>{}, T, share);
+        const std::vector<Choice> choice = local_search(grid, s, movable, T, share, rng);
+        for (int j : movable) s.set(j, choice[static_cast<std::size_t>(j)]);
+        const double cost = s.cost();
+        work += s.work();
+        if (cost <= out_cost + 1e-9) {
+            out_cost = cost;
+            out.choice = choice;
+            out.boards = s.boards();
+            out.hard = s.hard();
+            out.soft = s.soft();
+        }
+    }
+    out.work = work;
     return out;
 }
 

@@ -201,17 +201,17 @@ TEST(InstallerPlan, OffcutsChainFromBoardToRow) {
 }
 
 TEST(InstallerPlan, SpareIsRoundedUpApart) {
-    // Two rooms whose plans take 83 and 20 boards; the spare is counted apart
+    // Two rooms whose plans take 82 and 20 boards; the spare is counted apart
     // and never changes the boards.
     struct Row {
         double w, h, percent;
         int boards, spare;
     };
     const Row rows[] = {
-        {4000, 5000, 0, 83, 0},     // none asked, none added
-        {4000, 5000, 5, 83, 5},     // 4.15 rounds up
-        {4000, 5000, 10, 83, 9},    // 8.3 rounds up
-        {4000, 5000, 100, 83, 83},  // the whole plan again
+        {4000, 5000, 0, 82, 0},     // none asked, none added
+        {4000, 5000, 5, 82, 5},     // 4.1 rounds up
+        {4000, 5000, 10, 82, 9},    // 8.2 rounds up
+        {4000, 5000, 100, 82, 82},  // the whole plan again
         {1500, 3000, 5, 20, 1},     // exactly 1: not rounded up to 2
         {1500, 3000, 25, 20, 5},    // exactly 5
         {1500, 3000, 12.5, 20, 3},  // 2.5 rounds up
