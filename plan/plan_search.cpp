@@ -28,10 +28,17 @@ constexpr double kSecondRowOffset = 100;
 constexpr int kMovesPerRun = 200;
 constexpr int kMaxMoves = 12000;
 constexpr int kStaleMoves = 2000;  // stop after this many moves without a gain
-// Cost weights: one broken joint rule outweighs any number of boards; a
-// lined-up second-row joint costs a twentieth of a board.
+// Cost weights: one broken joint rule outweighs any number of boards; all
+// the lined-up second-row joints together weigh less than one board (see
+// Search), so they are avoided only where it costs no board.
 constexpr double kHardWeight = 1000;
-constexpr double kSoftWeight = 0.05;
+// Loop seeds tried, and the share of the work they may take.
+constexpr int kLoopTries = 24;
+constexpr double kLoopTriesShare = 0.1;
+// The seeded starts are tried when the work budget pays for this many
+// placements of every run.
+constexpr double kSeedPlacements = 40;
+constexpr double kSoftShare = 0.9;
 
 // A small fixed-seed generator, the same on every platform.
 class Rng {
@@ -92,6 +99,15 @@ public:
                 singles_.push_back(L);
         }
         std::sort(singles_.rbegin(), singles_.rend());
+        // No more second-row pairs than joints of one run times joints of
+        // the other, over every such pair of runs.
+        std::vector<double> most(n, 1);
+        for (std::size_t i = 0; i < n; ++i)
+            for (const RunOption& o : grid.runs[i].opts) most[i] = std::max(most[i], o.k + 1.0);
+        double soft_most = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            for (int nb : grid.runs[i].soft) soft_most += most[i] * most[static_cast<std::size_t>(nb)];
+        soft_weight_ = kSoftShare / (1 + soft_most);
     }
 
     const Choice& choice(int j) const { return choice_[static_cast<std::size_t>(j)]; }
@@ -101,7 +117,7 @@ public:
 
     double cost() const {
         work_ += unit_cost();
-        return boards() + kHardWeight * hard_ + kSoftWeight * soft_;
+        return boards() + kHardWeight * hard_ + soft_weight_ * soft_;
     }
     // The work of one cost(), in pieces looked at.
     double unit_cost() const {
@@ -246,6 +262,7 @@ private:
     std::vector<double> starts_, ends_, singles_;
     int whole_ = 0, singles_whole_ = 0;
     int hard_ = 0, soft_ = 0;
+    double soft_weight_ = 0;
     mutable double work_ = 0;
     mutable std::vector<double> room_;  // scratch for extra_for_singles
     mutable std::vector<int> partner_;
@@ -434,6 +451,129 @@ std::vector<std::pair<int, Choice>> level_seed(const RowGrid& grid, const Board&
     }
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
+}
+
+// --- Loops first --------------------------------------------------------------
+
+// Start pieces with the runs matched into loops: row by row, a run takes the
+// start that lets it share two boards both ways with a run placed earlier
+// whose c and its own add up to 0 or more, one of them below 0 (the least
+// such sum, to keep the larger c for runs that need it), s_j in [s_i - c_j, s_i + c_i]; a run with
+// no such partner takes a start whose joints keep clear of the touching rows
+// and waits for one. Runs of c >= 0 left alone share their own two pieces.
+// With `rng`, ties between partners and between clear starts go to chance
+// (another try of the same start); without, to the first.
+std::vector<std::pair<int, Choice>> loop_seed(const RowGrid& grid, const Board& board, const Rules& rules,
+                                              const std::vector<int>& movable, Rng* rng) {
+    constexpr std::size_t kPartnersLooked = 64;  // the open runs placed last
+    constexpr int kTries = 8;
+    constexpr double kEnoughRoom = 100;  // clearance beyond the rule that counts as plenty
+    const double B = board.length, T = board.length - board.kerf;
+    struct Open {
+        int run;
+        double a, c;
+    };
+    std::vector<Open> open;
+    std::vector<std::vector<double>> joints(grid.runs.size());
+    std::vector<char> placed(grid.runs.size(), 0);
+    std::vector<std::pair<int, Choice>> out;
+    std::vector<double> mine;
+    // How far the joints of run j started a keep from the touching rows'
+    // placed so far (infinity when none touch); negative when too close.
+    auto clearance = [&](const Run& r, const RunOption& o, double a) {
+        joints_of(r, o, a, B, mine);
+        double room = std::numeric_limits<double>::infinity();
+        for (int nb : r.hard) {
+            if (!placed[static_cast<std::size_t>(nb)]) continue;
+            const std::vector<double>& other = joints[static_cast<std::size_t>(nb)];
+            std::size_t k = 0;
+            for (double x : mine) {
+                while (k < other.size() && other[k] < x) ++k;
+                if (k < other.size()) room = std::min(room, other[k] - x);
+                if (k > 0) room = std::min(room, x - other[k - 1]);
+            }
+        }
+        return room - rules.min_offset;
+    };
+    for (int j : movable) {
+        const Run& r = grid.runs[static_cast<std::size_t>(j)];
+        const RunOption& op = r.opts.front();
+        const double c = T - op.rem;
+        int partner = -1, ties = 0;
+        double a = op.lo, best_sum = std::numeric_limits<double>::infinity();
+        const std::size_t from = open.size() > kPartnersLooked ? open.size() - kPartnersLooked : 0;
+        for (std::size_t k = from; k < open.size(); ++k) {
+            const Open& p = open[k];
+            const double sum = p.c + c;
+            // Two runs of c >= 0 gain nothing: each shares its own pieces.
+            if (sum < -kEps || sum > best_sum + kEps || std::min(p.c, c) >= 0) continue;
+            if (sum > best_sum - kEps && !rng) continue;
+            const double lo = std::max(op.lo, p.a - c), hi = std::min(op.hi, p.a + p.c);
+            if (lo > hi + kEps) continue;
+            for (int t = 0; t <= kTries; ++t) {
+                const double v = hi > lo ? lo + (hi - lo) * t / kTries : lo;
+                if (clearance(r, op, v) >= -kEps) {
+                    ties = sum < best_sum - kEps ? 1 : ties + 1;
+                    // Reservoir choice among equal partners.
+                    if (ties == 1 || (rng && rng->below(ties) == 0)) {
+                        partner = static_cast<int>(k);
+                        a = v;
+                    }
+                    best_sum = std::min(best_sum, sum);
+                    break;
+                }
+                if (hi <= lo) break;
+            }
+        }
+        if (partner >= 0) {
+            open.erase(open.begin() + partner);
+        } else {
+            // A start clear of the touching rows' joints, near the middle of
+            // its range, where a later partner most likely finds its own.
+            const double mid = (op.lo + op.hi) / 2;
+            double most = -std::numeric_limits<double>::infinity();
+            for (int t = 0; t <= 2 * kTries; ++t) {
+                const double v = op.lo + (op.hi - op.lo) * t / (2 * kTries);
+                const double room = std::min(clearance(r, op, v), kEnoughRoom);
+                const bool closer = rng ? rng->below(2) == 0 : std::fabs(v - mid) < std::fabs(a - mid);
+                if (room > most + kEps || (room > most - kEps && closer)) {
+                    most = room;
+                    a = v;
+                }
+            }
+            open.push_back({j, a, c});
+        }
+        joints_of(r, op, a, B, joints[static_cast<std::size_t>(j)]);
+        placed[static_cast<std::size_t>(j)] = 1;
+        out.push_back({j, {0, a}});
+    }
+    return out;
+}
+
+// The cheapest of several loop seeds (the first without chance, then with),
+// as many as `budget` allows, at most kLoopTries; their work is added to `work`.
+std::vector<std::pair<int, Choice>> best_loop_seed(const RowGrid& grid, const Board& board, const Rules& rules,
+                                                   const std::vector<int>& movable, double budget,
+                                                   double& work) {
+    std::vector<std::pair<int, Choice>> best = loop_seed(grid, board, rules, movable, nullptr);
+    if (movable.empty()) return best;
+    Search s(grid, board, rules);
+    auto cost_of = [&](const std::vector<std::pair<int, Choice>>& seed) {
+        for (const auto& [j, c] : seed) s.set(j, c);
+        return s.cost();
+    };
+    double best_cost = cost_of(best);
+    Rng rng(0x100Bull);
+    for (int t = 1; t < kLoopTries && s.work() * (t + 1) / t < budget; ++t) {
+        std::vector<std::pair<int, Choice>> seed = loop_seed(grid, board, rules, movable, &rng);
+        const double cost = cost_of(seed);
+        if (cost < best_cost - 1e-9) {
+            best_cost = cost;
+            best = std::move(seed);
+        }
+    }
+    work += s.work();
+    return best;
 }
 
 // --- Greedy start and local search -------------------------------------------
@@ -648,19 +788,31 @@ SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& r
     for (int j = 0; j < n; ++j)
         if (!grid.runs[static_cast<std::size_t>(j)].single) movable.push_back(j);
 
-    // One search from the levelled chains and one from the plain greedy
-    // start, each with half the work; the cheaper plan wins, the plain one
-    // on a tie.
-    const std::vector<std::pair<int, Choice>> seeded = level_seed(grid, board, rules, movable);
+    // Searches from the runs matched into loops, from the levelled chains
+    // (when runs repeat) and from the plain greedy start, sharing the work;
+    // the cheapest plan wins, the later one on a tie.
+    // A budget that pays for only a few placements of every run is left
+    // to the plain start.
+    double work = 0;
+    std::vector<std::vector<std::pair<int, Choice>>> seeds;
+    {
+        Search probe(grid, board, rules);
+        for (int j : movable) probe.set(j, {0, grid.runs[static_cast<std::size_t>(j)].opts[0].lo});
+        work += probe.work();
+        if (budget >= kSeedPlacements * (probe.work() + probe.unit_cost())) {
+            seeds.push_back(best_loop_seed(grid, board, rules, movable, budget * kLoopTriesShare, work));
+            std::vector<std::pair<int, Choice>> levels = level_seed(grid, board, rules, movable);
+            if (!levels.empty()) seeds.push_back(std::move(levels));
+        }
+    }
+    seeds.emplace_back();
     SearchResult out;
     double out_cost = std::numeric_limits<double>::infinity();
-    double work = 0;
-    const int starts = seeded.empty() ? 1 : 2;
-    for (int k = starts - 1; k >= 0; --k) {
+    const double share = budget / static_cast<double>(seeds.size());
+    for (const auto& seeded : seeds) {
         Search s(grid, board, rules);
         Rng rng(0x5EEDull);
-        const double share = budget / starts;
-        greedy_start(grid, s, movable, k == 1 ? seeded : std::vector<std::pair<int, Choice>>{}, T, share);
+        greedy_start(grid, s, movable, seeded, T, share);
         const std::vector<Choice> choice = local_search(grid, s, movable, T, share, rng);
         for (int j : movable) s.set(j, choice[static_cast<std::size_t>(j)]);
         const double cost = s.cost();
