@@ -1,11 +1,49 @@
-// The search for the runs' start pieces. A Search keeps, for the choices made
-// so far, the whole boards, the sorted start and end pieces and the counts of
-// joints too close, updated one run at a time, so that trying a candidate
-// costs little. A plan's cost is its boards (ends paired with starts as the
-// board assignment will cut them) plus a heavy weight per joint pair of
-// touching rows too close and a light one per lined-up joint two rows apart.
-// The search's work is counted, never timed: the same grid gives the same
-// plan on every machine, and no floor takes long.
+// The search for the runs' start pieces.
+//
+// The model. A run (one row between two walls) of length l is laid as a
+// start piece s, k whole boards of length L and an end piece e, with
+// s + e = r, the run's remainder, and s in [lo, hi] by the minimum piece.
+// Let T = L - saw cut and c = T - r. An end e and a start s are cut from one
+// board when e + s <= T (pairing.h). Linking the end of run i to the start
+// of run j that way gives s_j <= s_i + c_i, so the runs form
+//   - loops: i and j share two boards both ways, possible exactly when
+//     c_i + c_j >= 0 (a run with c >= 0 is a loop on its own), and
+//   - chains: runs linked one after the other, each start at least -c
+//     shorter than the one before, so a chain of runs with c < 0 holds at
+//     most (hi - lo) / -c + 1 of them.
+// Boards for cut pieces = cut runs + chains; all the rest are whole boards.
+// The plan decides this structure first, then the starts:
+//   - loop seed: row by row, a run takes the start that closes a loop with a
+//     run placed earlier (matching on c, the least c_i + c_j >= 0), inside the
+//     joint-offset windows of the touching rows; one without a partner takes
+//     a clear start and waits for one. Tried a few times with ties to chance.
+//   - level seed: equal runs with c < 0 (a rectangle's rows) take m levels
+//     (hi - lo) / (m - 1) >= -c apart; a level is used at most once a chain,
+//     and the rows take the levels in an order i * g mod m whose steps keep
+//     touching rows' joints apart (0, 3, 6, 2, 5, 1, 4 for 7 levels).
+//   - the plain greedy start, row by row, best of many candidates.
+// Each start is improved by local search; the cheapest plan wins. Moves:
+//   - one run to the best of a few candidates (a start that pairs with
+//     another run's end, an end that pairs with another's start, the
+//     joints of a run two rows away, a random start);
+//   - pair: a run whose start went alone starts at T - e for an end e that
+//     went alone;
+//   - loop: runs i, j with c_i + c_j >= 0 take s_j = s_i + c_i;
+//   - block shift: every run of 2 to 6 touching rows starts d later, which
+//     keeps the pairs inside the block;
+//   - swap: two runs trade starts.
+// A move is kept when the cost does not rise. The cost is the boards (ends
+// paired with starts as the board assignment will cut them, one-piece runs
+// fitted into the offcuts), plus a heavy weight per joint pair of touching
+// rows too close, plus a weight per lined-up joint two rows apart that all
+// together stay under one board.
+//
+// A Search keeps, for the choices made so far, the whole boards, the sorted
+// start and end pieces and the counts of joints too close, updated one run
+// at a time: a move re-counts only the moved runs' joints against their
+// neighbours', one sweep over two sorted lists each. The search's work is
+// counted, never timed: the same grid gives the same plan on every machine,
+// and no floor takes long.
 #include "plan/plan_search.h"
 
 #include <algorithm>
