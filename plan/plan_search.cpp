@@ -71,7 +71,7 @@ constexpr int kStaleMoves = 2000;  // stop after this many moves without a gain
 // Search), so they are avoided only where it costs no board.
 constexpr double kHardWeight = 1000;
 // Loop seeds tried, and the share of the work they may take.
-constexpr int kLoopTries = 24;
+constexpr int kLoopTries = 200;
 constexpr double kLoopTriesShare = 0.1;
 // The seeded starts are tried when the work budget pays for this many
 // placements of every run.
@@ -516,6 +516,7 @@ std::vector<std::pair<int, Choice>> loop_seed(const RowGrid& grid, const Board& 
     std::vector<char> placed(grid.runs.size(), 0);
     std::vector<std::pair<int, Choice>> out;
     std::vector<double> mine;
+    int loops = 0;
     // How far the joints of run j started a keep from the touching rows'
     // placed so far (infinity when none touch); negative when too close.
     auto clearance = [&](const Run& r, const RunOption& o, double a) {
@@ -564,6 +565,7 @@ std::vector<std::pair<int, Choice>> loop_seed(const RowGrid& grid, const Board& 
             }
         }
         if (partner >= 0) {
+            ++loops;
             open.erase(open.begin() + partner);
         } else {
             // A start clear of the touching rows' joints, near the middle of
@@ -585,6 +587,9 @@ std::vector<std::pair<int, Choice>> loop_seed(const RowGrid& grid, const Board& 
         placed[static_cast<std::size_t>(j)] = 1;
         out.push_back({j, {0, a}});
     }
+    // No loop closed: nothing for the search to start from that the greedy
+    // start lacks.
+    if (loops == 0) out.clear();
     return out;
 }
 
@@ -594,7 +599,7 @@ std::vector<std::pair<int, Choice>> best_loop_seed(const RowGrid& grid, const Bo
                                                    const std::vector<int>& movable, double budget,
                                                    double& work) {
     std::vector<std::pair<int, Choice>> best = loop_seed(grid, board, rules, movable, nullptr);
-    if (movable.empty()) return best;
+    if (best.empty()) return best;
     Search s(grid, board, rules);
     auto cost_of = [&](const std::vector<std::pair<int, Choice>>& seed) {
         for (const auto& [j, c] : seed) s.set(j, c);
@@ -604,6 +609,7 @@ std::vector<std::pair<int, Choice>> best_loop_seed(const RowGrid& grid, const Bo
     Rng rng(0x100Bull);
     for (int t = 1; t < kLoopTries && s.work() * (t + 1) / t < budget; ++t) {
         std::vector<std::pair<int, Choice>> seed = loop_seed(grid, board, rules, movable, &rng);
+        if (seed.empty()) continue;
         const double cost = cost_of(seed);
         if (cost < best_cost - 1e-9) {
             best_cost = cost;
@@ -838,7 +844,9 @@ SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& r
         for (int j : movable) probe.set(j, {0, grid.runs[static_cast<std::size_t>(j)].opts[0].lo});
         work += probe.work();
         if (budget >= kSeedPlacements * (probe.work() + probe.unit_cost())) {
-            seeds.push_back(best_loop_seed(grid, board, rules, movable, budget * kLoopTriesShare, work));
+            std::vector<std::pair<int, Choice>> loops =
+                best_loop_seed(grid, board, rules, movable, budget * kLoopTriesShare, work);
+            if (!loops.empty()) seeds.push_back(std::move(loops));
             std::vector<std::pair<int, Choice>> levels = level_seed(grid, board, rules, movable);
             if (!levels.empty()) seeds.push_back(std::move(levels));
         }
