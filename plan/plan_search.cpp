@@ -22,7 +22,8 @@
 //     and the rows take the levels in an order i * g mod m whose steps keep
 //     touching rows' joints apart (0, 3, 6, 2, 5, 1, 4 for 7 levels).
 //   - the plain greedy start, row by row, best of many candidates.
-// Each start is improved by local search; the cheapest plan wins. Moves:
+// Each start is improved by local search (the plain one with one-run moves
+// only); the cheapest plan wins. Moves:
 //   - one run to the best of a few candidates (a start that pairs with
 //     another run's end, an end that pairs with another's start, the
 //     joints of a run two rows away, a random start);
@@ -697,13 +698,14 @@ bool start_in(const Run& r, int o, double a, Choice& out) {
 }
 
 // The local search from the choices in `s`: moves of one run to the best of
-// a few candidates, and moves of several runs at once (a loop of two runs,
-// a block of rows shifted, two runs swapping starts); a move is kept when
+// a few candidates, and with `several` also moves of several runs at once
+// (a pair, a loop of two runs, a block of rows shifted, two runs swapping
+// starts); a move is kept when
 // the cost does not rise, so the search drifts across plateaus. Stops after
 // its moves, after kStaleMoves without a gain, or when the work reaches
 // `budget`. Returns the best choices seen.
 std::vector<Choice> local_search(const RowGrid& grid, Search& s, const std::vector<int>& movable, double T,
-                                 double budget, Rng& rng) {
+                                 double budget, Rng& rng, bool several) {
     const int n = static_cast<int>(grid.runs.size());
     std::vector<Choice> best_choice(static_cast<std::size_t>(n));
     for (int j : movable) best_choice[static_cast<std::size_t>(j)] = s.choice(j);
@@ -733,7 +735,7 @@ std::vector<Choice> local_search(const RowGrid& grid, Search& s, const std::vect
     const int moves = std::min(kMaxMoves, kMovesPerRun * nm);
     int last_gain = 0;
     for (int it = 0; it < moves && it - last_gain < kStaleMoves && s.work() < budget; ++it) {
-        const int kind = rng.below(8);
+        const int kind = several ? rng.below(8) : 0;
         move.clear();
         if (kind < 4) {
             // One run to the best of a few candidates.
@@ -859,7 +861,7 @@ SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& r
         Search s(grid, board, rules);
         Rng rng(0x5EEDull);
         greedy_start(grid, s, movable, seeded, T, share);
-        const std::vector<Choice> choice = local_search(grid, s, movable, T, share, rng);
+        const std::vector<Choice> choice = local_search(grid, s, movable, T, share, rng, !seeded.empty());
         for (int j : movable) s.set(j, choice[static_cast<std::size_t>(j)]);
         const double cost = s.cost();
         work += s.work();
