@@ -245,11 +245,14 @@ int chain_bound(const RowGrid& grid, const Board& board) {
     // Along a chain each start is at least -c shorter than the one before,
     // so a chain's -c add up to at most the start range plus its last run's;
     // a loop's add up to 0 or less.
+    // (The pairing lets each link exceed T by kEps: the range grows by that
+    // much a run.)
+    const double range = hi - lo + n * kEps;
     long chains = 0;
-    if (sum > kEps) chains = static_cast<long>(std::ceil(sum / (hi - lo + most) - 1e-9));
+    if (sum > kEps) chains = static_cast<long>(std::ceil(sum / (range + most) - 1e-9));
     if (same && T - first->rem < -kEps) {
         // Equal runs: a chain holds at most (hi - lo) / -c + 1 of them.
-        const long per_chain = static_cast<long>(std::floor((hi - lo) / (first->rem - T) + 1e-9)) + 1;
+        const long per_chain = static_cast<long>(std::floor(range / (first->rem - T) + 1e-9)) + 1;
         chains = std::max(chains, (n + per_chain - 1) / per_chain);
     }
     return static_cast<int>(boards + chains);
