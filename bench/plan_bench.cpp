@@ -209,6 +209,9 @@ void BM_HardFloor(benchmark::State& state) {
     rooms::Gen g(5);
     plk::plan::Rules none;
     none.min_piece = none.min_offset = none.min_rip = none.gap = 0;
+    plk::plan::Rules short_rules;  // rules that fit a 100 mm board
+    short_rules.min_piece = short_rules.min_offset = 30;
+    short_rules.min_rip = 10;
     std::vector<Pt> crossing;
     for (int i = 0; i < 100; ++i) crossing.push_back({g.uniform(0, 20000), g.uniform(0, 20000)});
     struct Hard {
@@ -223,6 +226,7 @@ void BM_HardFloor(benchmark::State& state) {
         {"rect 4.4 m, 10 x 10 mm boards", rooms::rect(4400, 4400), {10, 10, 0}, none},
         {"self-crossing, 100 walls", crossing, {}, {}},
         {"self-crossing, 100 walls, 300 x 50 mm boards", crossing, {300, 50, 0}, none},
+        {"rect 20 x 10 m, 100 x 20 mm boards, 3 mm saw cut", rooms::rect(20000, 10000), {100, 20, 3}, short_rules},
     };
     const Hard& h = hard[state.range(0)];
     plk::plan::Rules rules = h.rules;
@@ -238,7 +242,7 @@ void BM_HardFloor(benchmark::State& state) {
 }
 
 void HardFloors(benchmark::internal::Benchmark* b) {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         for (int d : {0, 2}) b->Args({i, d});
     b->Unit(benchmark::kMillisecond)->Iterations(2);
 }

@@ -384,12 +384,12 @@ std::vector<std::vector<int>> same_runs(const RowGrid& grid, const std::vector<i
 }
 
 // Joints of two touching rows of one group, started a and b along the run,
-// keep min_offset apart.
-bool levels_fit(const Run& r, const RunOption& o, double a, double b, double B, double min_offset) {
-    std::vector<double> u, v;
-    joints_of(r, o, a, B, u);
-    joints_of(r, o, b, B, v);
-    return close_pairs(u, v, min_offset) == 0;
+// keep min_offset apart (as close_pairs judges). Both rows have joints at
+// their start plus t * B for t = 0..k; the starts differ by less than B, so
+// only the joints one board apart or level can come close.
+bool levels_fit(const RunOption& o, double a, double b, double B, double min_offset) {
+    const double d = std::fabs(a - b), near = min_offset - kEps;
+    return d >= near && (o.k == 0 || B - d >= near);
 }
 
 // The level of each run of a group (in row order) with at most `cap` runs
@@ -439,6 +439,10 @@ std::vector<int> level_sequence(const std::vector<int>& rows, int m, int cap,
 // most `chains` times. Then the pieces form that many chains.
 std::vector<std::pair<int, Choice>> level_seed(const RowGrid& grid, const Board& board, const Rules& rules,
                                                const std::vector<int>& movable) {
+    // Levels and extra chains tried: enough for any room of boards longer
+    // than their joint offset, and bounded for the rest.
+    constexpr int kMaxLevels = 32;
+    constexpr int kMoreChains = 4;
     const double B = board.length, T = board.length - board.kerf;
     std::vector<std::pair<int, Choice>> out;
     for (const std::vector<int>& group : same_runs(grid, movable)) {
@@ -463,7 +467,7 @@ std::vector<std::pair<int, Choice>> level_seed(const RowGrid& grid, const Board&
                 free_boards = std::min(free_boards, static_cast<double>(n) * (op.k + 1));
                 continue;
             }
-            const int m = std::min(n, static_cast<int>(std::floor((op.hi - op.lo) / -c + 1e-9)) + 1);
+            const int m = std::min({n, static_cast<int>(std::floor((op.hi - op.lo) / -c + 1e-9)) + 1, kMaxLevels});
             for (int levels = m; levels >= 2; --levels) {
                 const double step = (op.hi - op.lo) / (levels - 1);
                 std::vector<std::vector<char>> fit(static_cast<std::size_t>(levels),
@@ -471,10 +475,12 @@ std::vector<std::pair<int, Choice>> level_seed(const RowGrid& grid, const Board&
                 for (int p = 0; p < levels; ++p)
                     for (int q = 0; q < levels; ++q)
                         fit[static_cast<std::size_t>(p)][static_cast<std::size_t>(q)] =
-                            levels_fit(r, op, op.hi - p * step, op.hi - q * step, B, rules.min_offset);
+                            levels_fit(op, op.hi - p * step, op.hi - q * step, B, rules.min_offset);
                 std::vector<int> seq;
-                int chains = (n + levels - 1) / levels;
-                for (; chains <= n && seq.empty(); ++chains) seq = level_sequence(rows, levels, chains, fit);
+                const int fewest = (n + levels - 1) / levels;
+                int chains = fewest;
+                for (; chains <= std::min(n, fewest + kMoreChains) && seq.empty(); ++chains)
+                    seq = level_sequence(rows, levels, chains, fit);
                 if (seq.empty()) continue;
                 --chains;
                 const double boards = static_cast<double>(n) * (op.k + 1) + chains;
@@ -502,8 +508,11 @@ std::vector<std::pair<int, Choice>> level_seed(const RowGrid& grid, const Board&
 // and waits for one. Runs of c >= 0 left alone share their own two pieces.
 // With `rng`, ties between partners and between clear starts go to chance
 // (another try of the same start); without, to the first.
+// Counts its work (joints compared) into `work` and gives up, empty, when
+// that passes `limit`.
 std::vector<std::pair<int, Choice>> loop_seed(const RowGrid& grid, const Board& board, const Rules& rules,
-                                              const std::vector<int>& movable, Rng* rng) {
+                                              const std::vector<int>& movable, Rng* rng, double limit,
+                                              double& work) {
     constexpr std::size_t kPartnersLooked = 64;  // the open runs placed last
     constexpr int kTries = 8;
     constexpr double kEnoughRoom = 100;  // clearance beyond the rule that counts as plenty
@@ -526,6 +535,7 @@ std::vector<std::pair<int, Choice>> loop_seed(const RowGrid& grid, const Board& 
         for (int nb : r.hard) {
             if (!placed[static_cast<std::size_t>(nb)]) continue;
             const std::vector<double>& other = joints[static_cast<std::size_t>(nb)];
+            work += static_cast<double>(mine.size() + other.size() + 1);
             std::size_t k = 0;
             for (double x : mine) {
                 while (k < other.size() && other[k] < x) ++k;
@@ -536,6 +546,7 @@ std::vector<std::pair<int, Choice>> loop_seed(const RowGrid& grid, const Board& 
         return room - rules.min_offset;
     };
     for (int j : movable) {
+        if (work > limit) return {};
         const Run& r = grid.runs[static_cast<std::size_t>(j)];
         const RunOption& op = r.opts.front();
         const double c = T - op.rem;
@@ -599,8 +610,12 @@ std::vector<std::pair<int, Choice>> loop_seed(const RowGrid& grid, const Board& 
 std::vector<std::pair<int, Choice>> best_loop_seed(const RowGrid& grid, const Board& board, const Rules& rules,
                                                    const std::vector<int>& movable, double budget,
                                                    double& work) {
-    std::vector<std::pair<int, Choice>> best = loop_seed(grid, board, rules, movable, nullptr);
-    if (best.empty()) return best;
+    double seeding = 0;  // the seeds' own work
+    std::vector<std::pair<int, Choice>> best = loop_seed(grid, board, rules, movable, nullptr, budget, seeding);
+    if (best.empty()) {
+        work += seeding;
+        return best;
+    }
     Search s(grid, board, rules);
     auto cost_of = [&](const std::vector<std::pair<int, Choice>>& seed) {
         for (const auto& [j, c] : seed) s.set(j, c);
@@ -608,8 +623,9 @@ std::vector<std::pair<int, Choice>> best_loop_seed(const RowGrid& grid, const Bo
     };
     double best_cost = cost_of(best);
     Rng rng(0x100Bull);
-    for (int t = 1; t < kLoopTries && s.work() * (t + 1) / t < budget; ++t) {
-        std::vector<std::pair<int, Choice>> seed = loop_seed(grid, board, rules, movable, &rng);
+    for (int t = 1; t < kLoopTries && (s.work() + seeding) * (t + 1) / t < budget; ++t) {
+        std::vector<std::pair<int, Choice>> seed =
+            loop_seed(grid, board, rules, movable, &rng, budget - s.work(), seeding);
         if (seed.empty()) continue;
         const double cost = cost_of(seed);
         if (cost < best_cost - 1e-9) {
@@ -617,7 +633,7 @@ std::vector<std::pair<int, Choice>> best_loop_seed(const RowGrid& grid, const Bo
             best = std::move(seed);
         }
     }
-    work += s.work();
+    work += s.work() + seeding;
     return best;
 }
 
