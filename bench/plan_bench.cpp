@@ -53,15 +53,17 @@ void BM_InstallerPlan(benchmark::State& state) {
     plk::plan::Board board;
     plk::plan::Rules rules;
     rules.direction = static_cast<plk::plan::RowDirection>(state.range(1));
-    int boards = 0;
+    int boards = 0, plan_bound = 0;
     for (auto _ : state) {
         const plk::plan::PlanResult r = plk::plan::make_plan(room.outline, board, rules);
         boards = r.boards;
+        plan_bound = r.bound;
         benchmark::DoNotOptimize(boards);
     }
     const int bound = plk::plan::area_bound(room.outline, board, rules.gap);
     state.counters["boards"] = boards;
-    state.counters["bound"] = bound;
+    state.counters["bound"] = plan_bound;
+    state.counters["area_bound"] = bound;
     state.counters["rules_bound"] = plk::plan::rules_bound(room.outline, board, rules);
     state.counters["target"] = std::floor(bound * 1.02) + 1;
     state.counters["m2"] = std::round(plk::plan::shrunk_floor_area(room.outline, rules.gap) / 1e4) / 100;
@@ -119,6 +121,22 @@ void DesignRooms(benchmark::internal::Benchmark* b) {
     for (int i = 0; i < static_cast<int>(all_rooms().size()); ++i)
         for (int plan : {plk::kInstallerPlan, plk::kClassicPlan}) b->Args({i, plan});
     b->Unit(benchmark::kMillisecond);
+}
+
+// Large floors: the plan's CPU time grows with the floor, its work is capped.
+void BM_LargeFloor(benchmark::State& state) {
+    const double side = static_cast<double>(state.range(0));
+    const auto room = rooms::rect(side, side);
+    int boards = 0, plan_bound = 0;
+    for (auto _ : state) {
+        const plk::plan::PlanResult r = plk::plan::make_plan(room, {}, {});
+        boards = r.boards;
+        plan_bound = r.bound;
+        benchmark::DoNotOptimize(boards);
+    }
+    state.counters["boards"] = boards;
+    state.counters["bound"] = plan_bound;
+    state.SetLabel("rect " + std::to_string(state.range(0) / 1000) + "x" + std::to_string(state.range(0) / 1000));
 }
 
 // Rooms the plan fitted before: boards then ("before") and now.
@@ -191,6 +209,9 @@ void BM_HardFloor(benchmark::State& state) {
     rooms::Gen g(5);
     plk::plan::Rules none;
     none.min_piece = none.min_offset = none.min_rip = none.gap = 0;
+    plk::plan::Rules short_rules;  // rules that fit a 100 mm board
+    short_rules.min_piece = short_rules.min_offset = 30;
+    short_rules.min_rip = 10;
     std::vector<Pt> crossing;
     for (int i = 0; i < 100; ++i) crossing.push_back({g.uniform(0, 20000), g.uniform(0, 20000)});
     struct Hard {
@@ -205,6 +226,7 @@ void BM_HardFloor(benchmark::State& state) {
         {"rect 4.4 m, 10 x 10 mm boards", rooms::rect(4400, 4400), {10, 10, 0}, none},
         {"self-crossing, 100 walls", crossing, {}, {}},
         {"self-crossing, 100 walls, 300 x 50 mm boards", crossing, {300, 50, 0}, none},
+        {"rect 20 x 10 m, 100 x 20 mm boards, 3 mm saw cut", rooms::rect(20000, 10000), {100, 20, 3}, short_rules},
     };
     const Hard& h = hard[state.range(0)];
     plk::plan::Rules rules = h.rules;
@@ -220,7 +242,7 @@ void BM_HardFloor(benchmark::State& state) {
 }
 
 void HardFloors(benchmark::internal::Benchmark* b) {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         for (int d : {0, 2}) b->Args({i, d});
     b->Unit(benchmark::kMillisecond)->Iterations(2);
 }
@@ -230,5 +252,6 @@ void HardFloors(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_InstallerPlan)->Apply(Rooms);
 BENCHMARK(BM_DesignPlan)->Apply(DesignRooms);
 BENCHMARK(BM_FittedRoom)->Apply(FittedRooms);
+BENCHMARK(BM_LargeFloor)->Arg(30000)->Arg(60000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SteppedRoom)->Apply(SteppedRooms);
 BENCHMARK(BM_HardFloor)->Apply(HardFloors);

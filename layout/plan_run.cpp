@@ -83,6 +83,8 @@ PlanSummary run_installer_plan(DesignState& d, const plan::Rules& rules, const L
     plan::Rules shown = rules;
     shown.direction = out.plan.direction;
     std::string plan_line = "Installer plan: " + std::to_string(out.plan.boards) + " boards";
+    plan_line += out.plan.boards <= out.plan.bound ? " (fewest possible under these rules)"
+                                                   : " (at least " + std::to_string(out.plan.bound) + " needed)";
     if (out.plan.spare > 0 || rules.spare_percent > 0)
         plan_line += " + " + std::to_string(out.plan.spare) + " spare (" + format_general(rules.spare_percent) + "%)";
     plan_line += ", " + rules_phrase(shown, board, fmt);

@@ -45,6 +45,7 @@ struct Oriented {
     int hard = 0;          // joint pairs of touching rows too close
     int notched = 0;       // pieces with a shape
     long edge_rows = 0;    // the narrower of the first and last row, 0.1 mm
+    int bound = 0;         // fewest boards on the grids weighed (grid_bound)
 };
 
 // The order of plans of one floor: fewest rows too narrow, then fewest
@@ -96,7 +97,13 @@ Oriented plan_one(const std::vector<Pt>& pts, const Board& board, const Rules& r
         if (rank(ranked[k].first) < balanced) chosen.push_back(ranked[k].second);
     std::vector<RowGrid> built;
     for (std::size_t i : chosen) built.push_back(detail::build_row_grid(floor, grids[i], board, rules));
-    if (built.size() == 1) return plan_grid(built[0], board, rules, swap_xy, budget);
+    int bound = std::numeric_limits<int>::max();
+    for (const RowGrid& g : built) bound = std::min(bound, grid_bound(g, board, rules));
+    if (built.size() == 1) {
+        best = plan_grid(built[0], board, rules, swap_xy, budget);
+        best.bound = bound;
+        return best;
+    }
     // Several grids: each planned with a short search first; the best of
     // them gets the full search with what is left.
     double left = budget;
@@ -114,6 +121,7 @@ Oriented plan_one(const std::vector<Pt>& pts, const Board& board, const Rules& r
     if (!best.ok) return best;
     Oriented full = plan_grid(built[winner], board, rules, swap_xy, left);
     if (full.ok && rank(full) <= rank(best)) best = std::move(full);
+    best.bound = bound;
     return best;
 }
 
@@ -174,35 +182,97 @@ int area_bound(const std::vector<Pt>& outline, const Board& board, double gap) {
     return static_cast<int>(std::ceil(shrunk_floor_area(outline, gap) / (board.length * board.width) - 1e-9));
 }
 
-int rules_bound(const std::vector<Pt>& outline, const Board& board, const Rules& rules) {
-    check_plan_input(outline, board, rules);
+namespace {
+
+// Every whole board counts 1, and a cut piece that reaches a wall half a
+// board, or a whole one when it is too long to share its board with another
+// such piece.
+int piece_bound(const RowGrid& grid, const Board& board, const Rules& rules) {
     const double B = board.length, T = board.length - board.kerf;
     auto cost = [&](double x) {
         if (x <= kEps) return 0.0;
         if (x >= B - kEps) return 1.0;
         return x > T - rules.min_piece + kEps ? 1.0 : 0.5;
     };
+    double sum = 0;
+    for (const Run& r : grid.runs) {
+        if (r.single) {
+            sum += r.e - r.s >= B - kEps ? 1 : 0;
+            continue;
+        }
+        double best = std::numeric_limits<double>::infinity();
+        for (const RunOption& o : r.opts)
+            for (double a : {o.lo, o.hi, T - rules.min_piece, o.rem - (T - rules.min_piece)}) {
+                a = clampd(a, o.lo, o.hi);
+                best = std::min(best, o.k + cost(a) + cost(o.rem - a));
+            }
+        sum += best;
+    }
+    return static_cast<int>(std::ceil(sum - 1e-9));
+}
+
+// The chain bound (see grid_bound); 0 when some cut run has a choice of
+// whole boards or may leave an end uncut.
+int chain_bound(const RowGrid& grid, const Board& board) {
+    const double B = board.length, T = board.length - board.kerf;
+    long boards = 0;
+    int n = 0;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    double sum = 0, most = 0;  // the sum and the largest of -c over the runs
+    bool same = true;          // every run with the same c and start range
+    const RunOption* first = nullptr;
+    for (const Run& r : grid.runs) {
+        if (r.single) {
+            boards += r.e - r.s >= B - kEps ? 1 : 0;
+            continue;
+        }
+        if (r.opts.size() != 1) return 0;
+        const RunOption& o = r.opts.front();
+        // A whole start piece, or an end piece that can vanish, is no cut.
+        if (o.lo <= kEps || o.hi >= B - kEps || o.rem - o.hi <= kEps) return 0;
+        boards += o.k + 1;
+        ++n;
+        const double c = T - o.rem;
+        lo = std::min(lo, o.lo);
+        hi = std::max(hi, o.hi);
+        sum -= c;
+        most = std::max(most, -c);
+        if (!first) first = &o;
+        same = same && std::fabs(o.rem - first->rem) < kEps && std::fabs(o.lo - first->lo) < kEps &&
+               std::fabs(o.hi - first->hi) < kEps;
+    }
+    if (n == 0) return static_cast<int>(boards);
+    // Along a chain each start is at least -c shorter than the one before,
+    // so a chain's -c add up to at most the start range plus its last run's;
+    // a loop's add up to 0 or less.
+    // (The pairing lets each link exceed T by kEps: the range grows by that
+    // much a run.)
+    const double range = hi - lo + n * kEps;
+    long chains = 0;
+    if (sum > kEps) chains = static_cast<long>(std::ceil(sum / (range + most) - 1e-9));
+    if (same && T - first->rem < -kEps) {
+        // Equal runs: a chain holds at most (hi - lo) / -c + 1 of them.
+        const long per_chain = static_cast<long>(std::floor(range / (first->rem - T) + 1e-9)) + 1;
+        chains = std::max(chains, (n + per_chain - 1) / per_chain);
+    }
+    return static_cast<int>(boards + chains);
+}
+
+}  // namespace
+
+int grid_bound(const RowGrid& grid, const Board& board, const Rules& rules) {
+    return std::max(piece_bound(grid, board, rules), chain_bound(grid, board));
+}
+
+int rules_bound(const std::vector<Pt>& outline, const Board& board, const Rules& rules) {
+    check_plan_input(outline, board, rules);
     auto one = [&](bool swap_xy) {
         std::vector<Pt> p = normalised(outline);
         if (swap_xy)
             for (Pt& q : p) std::swap(q.x, q.y);
         const FloorShape floor(p, rules.gap);
         const RowGrid grid = detail::build_row_grid(floor, detail::balanced_grid(floor, board, rules), board, rules);
-        double sum = 0;
-        for (const Run& r : grid.runs) {
-            if (r.single) {
-                sum += r.e - r.s >= B - kEps ? 1 : 0;
-                continue;
-            }
-            double best = std::numeric_limits<double>::infinity();
-            for (const RunOption& o : r.opts)
-                for (double a : {o.lo, o.hi, T - rules.min_piece, o.rem - (T - rules.min_piece)}) {
-                    a = clampd(a, o.lo, o.hi);
-                    best = std::min(best, o.k + cost(a) + cost(o.rem - a));
-                }
-            sum += best;
-        }
-        return static_cast<int>(std::ceil(sum - 1e-9));
+        return piece_bound(grid, board, rules);
     };
     switch (rules.direction) {
         case RowDirection::X: return one(false);
@@ -281,6 +351,8 @@ PlanResult make_plan(const std::vector<Pt>& outline, const Board& board, const R
         const auto key = [](const Oriented& o) { return std::make_pair(o.narrow, o.built.boards); };
         bool take_y = !x.ok || (y.ok && (key(y) < key(x) || (key(y) == key(x) && h > w)));
         swap_xy = take_y;
+        const int bound = std::min(x.ok ? x.bound : y.bound, y.ok ? y.bound : x.bound);
+        x.bound = y.bound = bound;
         chosen = take_y ? std::move(y) : std::move(x);
     } else {
         swap_xy = rules.direction == RowDirection::Y;
@@ -291,6 +363,10 @@ PlanResult make_plan(const std::vector<Pt>& outline, const Board& board, const R
     out.rows = std::move(chosen.built.rows);
     out.pieces = std::move(chosen.built.pieces);
     out.boards = chosen.built.boards;
+    out.bound = std::max(chosen.bound, area_bound(outline, board, rules.gap));
+    // A sliver of floor left without a piece could let a plan undercut the
+    // bound; it is never shown above the plan's own count.
+    out.bound = std::min(out.bound, out.boards);
     out.spare = static_cast<int>(std::ceil(out.boards * rules.spare_percent / 100 - 1e-9));
     out.floor_area = FloorShape(pts, rules.gap).area();
     out.warnings = check_rules(out.pieces, rules, out.direction, fmt);

@@ -12,6 +12,10 @@
 
 namespace plk::plan {
 
+namespace detail {
+struct RowGrid;
+}
+
 // Limits that keep a plan small enough to compute at once.
 constexpr int kMaxWalls = 100;
 constexpr double kMaxCoordinate = 1e7;  // mm, 10 km
@@ -39,6 +43,15 @@ int area_bound(const std::vector<Pt>& outline, const Board& board, double gap);
 // counts half a board, or a whole one when it is too long to share its board
 // with another such piece. Auto takes the better direction.
 int rules_bound(const std::vector<Pt>& outline, const Board& board, const Rules& rules);
+
+// A lower bound on the boards of any plan that keeps the rules on this row
+// grid, pairing ends with starts as the plan does: the larger of the
+// piece-by-piece bound above and the chain bound. The chain bound holds
+// when every run that is cut has one whole-board count k and both its ends
+// cut: each run then takes k boards, one more for its two cut pieces, and
+// one more per chain of runs whose ends and starts share boards (see
+// plan_search.cpp). Runs of one piece count only when they take a whole board.
+int grid_bound(const detail::RowGrid& grid, const Board& board, const Rules& rules);
 
 // --- The pieces of the floor -------------------------------------------------
 

@@ -1,17 +1,58 @@
-// The search for the runs' start pieces. A Search keeps, for the choices made
-// so far, the whole boards, the sorted start and end pieces and the counts of
-// joints too close, updated one run at a time, so that trying a candidate
-// costs little. A plan's cost is its boards (ends paired with starts as the
-// board assignment will cut them) plus a heavy weight per joint pair of
-// touching rows too close and a light one per lined-up joint two rows apart.
-// The search's work is counted, never timed: the same grid gives the same
-// plan on every machine, and no floor takes long.
+// The search for the runs' start pieces.
+//
+// The model. A run (one row between two walls) of length l is laid as a
+// start piece s, k whole boards of length L and an end piece e, with
+// s + e = r, the run's remainder, and s in [lo, hi] by the minimum piece.
+// Let T = L - saw cut and c = T - r. An end e and a start s are cut from one
+// board when e + s <= T (pairing.h). Linking the end of run i to the start
+// of run j that way gives s_j <= s_i + c_i, so the runs form
+//   - loops: i and j share two boards both ways, possible exactly when
+//     c_i + c_j >= 0 (a run with c >= 0 is a loop on its own), and
+//   - chains: runs linked one after the other, each start at least -c
+//     shorter than the one before, so a chain of runs with c < 0 holds at
+//     most (hi - lo) / -c + 1 of them.
+// Boards for cut pieces = cut runs + chains; all the rest are whole boards.
+// The plan decides this structure first, then the starts:
+//   - loop seed: row by row, a run takes the start that closes a loop with a
+//     run placed earlier (matching on c, the least c_i + c_j >= 0), inside the
+//     joint-offset windows of the touching rows; one without a partner takes
+//     a clear start and waits for one. Tried a few times with ties to chance.
+//   - level seed: equal runs with c < 0 (a rectangle's rows) take m levels
+//     (hi - lo) / (m - 1) >= -c apart; a level is used at most once a chain,
+//     and the rows take the levels in an order i * g mod m whose steps keep
+//     touching rows' joints apart (0, 3, 6, 2, 5, 1, 4 for 7 levels).
+//   - the plain greedy start, row by row, best of many candidates.
+// Each start is improved by local search (the plain one with one-run moves
+// only); the cheapest plan wins. Moves:
+//   - one run to the best of a few candidates (a start that pairs with
+//     another run's end, an end that pairs with another's start, the
+//     joints of a run two rows away, a random start);
+//   - pair: a run whose start went alone starts at T - e for an end e that
+//     went alone;
+//   - loop: runs i, j with c_i + c_j >= 0 take s_j = s_i + c_i;
+//   - block shift: every run of 2 to 6 touching rows starts d later, which
+//     keeps the pairs inside the block;
+//   - swap: two runs trade starts.
+// A move is kept when the cost does not rise. The cost is the boards (ends
+// paired with starts as the board assignment will cut them, one-piece runs
+// fitted into the offcuts), plus a heavy weight per joint pair of touching
+// rows too close, plus a weight per lined-up joint two rows apart that all
+// together stay under one board.
+//
+// A Search keeps, for the choices made so far, the whole boards, the sorted
+// start and end pieces and the counts of joints too close, updated one run
+// at a time: a move re-counts only the moved runs' joints against their
+// neighbours', one sweep over two sorted lists each. The search's work is
+// counted, never timed: the same grid gives the same plan on every machine,
+// and no floor takes long.
 #include "plan/plan_search.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <numeric>
 #include <utility>
 
 #include "plan/pairing.h"
@@ -26,10 +67,17 @@ constexpr double kSecondRowOffset = 100;
 constexpr int kMovesPerRun = 200;
 constexpr int kMaxMoves = 12000;
 constexpr int kStaleMoves = 2000;  // stop after this many moves without a gain
-// Cost weights: one broken joint rule outweighs any number of boards; a
-// lined-up second-row joint costs a twentieth of a board.
+// Cost weights: one broken joint rule outweighs any number of boards; all
+// the lined-up second-row joints together weigh less than one board (see
+// Search), so they are avoided only where it costs no board.
 constexpr double kHardWeight = 1000;
-constexpr double kSoftWeight = 0.05;
+// Loop seeds tried, and the share of the work they may take.
+constexpr int kLoopTries = 200;
+constexpr double kLoopTriesShare = 0.1;
+// The seeded starts are tried when the work budget pays for this many
+// placements of every run.
+constexpr double kSeedPlacements = 40;
+constexpr double kSoftShare = 0.9;
 
 // A small fixed-seed generator, the same on every platform.
 class Rng {
@@ -90,6 +138,15 @@ public:
                 singles_.push_back(L);
         }
         std::sort(singles_.rbegin(), singles_.rend());
+        // No more second-row pairs than joints of one run times joints of
+        // the other, over every such pair of runs.
+        std::vector<double> most(n, 1);
+        for (std::size_t i = 0; i < n; ++i)
+            for (const RunOption& o : grid.runs[i].opts) most[i] = std::max(most[i], o.k + 1.0);
+        double soft_most = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            for (int nb : grid.runs[i].soft) soft_most += most[i] * most[static_cast<std::size_t>(nb)];
+        soft_weight_ = kSoftShare / (1 + soft_most);
     }
 
     const Choice& choice(int j) const { return choice_[static_cast<std::size_t>(j)]; }
@@ -99,7 +156,7 @@ public:
 
     double cost() const {
         work_ += unit_cost();
-        return boards() + kHardWeight * hard_ + kSoftWeight * soft_;
+        return boards() + kHardWeight * hard_ + soft_weight_ * soft_;
     }
     // The work of one cost(), in pieces looked at.
     double unit_cost() const {
@@ -164,7 +221,8 @@ public:
     // Boards to buy for the placed runs and every one-piece run.
     double boards() const {
         // Start and end pieces that share a board (pair_ends_with_starts).
-        const int pairs = pair_ends_with_starts(starts_, ends_, T_, singles_.empty() ? nullptr : &partner_);
+        const int pairs = pair_ends_with_starts(starts_, ends_, T_, &partner_);
+        paired_ = pairs;
         int n = whole_ + singles_whole_ + static_cast<int>(starts_.size() + ends_.size()) - pairs;
         if (!singles_.empty()) n += extra_for_singles(pairs);
         return n;
@@ -206,6 +264,18 @@ public:
         return extra;
     }
 
+    // After boards() (or cost()): whether the end piece of length b, or the
+    // start piece of length a, went without a partner.
+    bool end_unpaired(double b) const {
+        const auto it = std::lower_bound(ends_.begin(), ends_.end(), b - kEps);
+        if (it == ends_.end() || *it > b + kEps) return false;
+        return partner_[static_cast<std::size_t>(it - ends_.begin())] < 0;
+    }
+    bool start_unpaired(double a) const {
+        const auto it = std::upper_bound(starts_.begin(), starts_.end(), a + kEps);
+        return it - starts_.begin() > paired_;
+    }
+
     double end_of(int j) const {
         const Choice& c = choice_[static_cast<std::size_t>(j)];
         return grid_.runs[static_cast<std::size_t>(j)].opts[static_cast<std::size_t>(c.opt)].rem - c.a;
@@ -231,9 +301,11 @@ private:
     std::vector<double> starts_, ends_, singles_;
     int whole_ = 0, singles_whole_ = 0;
     int hard_ = 0, soft_ = 0;
+    double soft_weight_ = 0;
     mutable double work_ = 0;
     mutable std::vector<double> room_;  // scratch for extra_for_singles
     mutable std::vector<int> partner_;
+    mutable int paired_ = 0;
 };
 
 // A candidate choice for run j aiming at start length `a` (clamped into the
@@ -294,21 +366,285 @@ void candidates(const RowGrid& grid, const Search& s, int j, double T, Rng& rng,
     }
 }
 
-}  // namespace
 
-SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& rules, double budget) {
+// --- Chains seeded by levels -------------------------------------------------
+
+// Runs with the same ends and options (rows of one straight stretch of wall),
+// in row order.
+std::vector<std::vector<int>> same_runs(const RowGrid& grid, const std::vector<int>& movable) {
+    std::map<std::pair<long long, long long>, std::vector<int>> by_ends;
+    for (int j : movable) {
+        const Run& r = grid.runs[static_cast<std::size_t>(j)];
+        by_ends[{std::llround(r.s * 1000), std::llround(r.e * 1000)}].push_back(j);
+    }
+    std::vector<std::vector<int>> out;
+    for (auto& [key, runs] : by_ends)
+        if (runs.size() >= 2) out.push_back(std::move(runs));
+    return out;
+}
+
+// Joints of two touching rows of one group, started a and b along the run,
+// keep min_offset apart (as close_pairs judges). Both rows have joints at
+// their start plus t * B for t = 0..k; the starts differ by less than B, so
+// only the joints one board apart or level can come close.
+bool levels_fit(const RunOption& o, double a, double b, double B, double min_offset) {
+    const double d = std::fabs(a - b), near = min_offset - kEps;
+    return d >= near && (o.k == 0 || B - d >= near);
+}
+
+// The level of each run of a group (in row order) with at most `cap` runs
+// on a level, touching rows on levels that `fit`; empty when there is none.
+// Tries the even sequences first (level i * g mod m), then a greedy fill.
+std::vector<int> level_sequence(const std::vector<int>& rows, int m, int cap,
+                                const std::vector<std::vector<char>>& fit) {
+    const std::size_t n = rows.size();
+    auto touching = [&](std::size_t i) { return i > 0 && rows[i] == rows[i - 1] + 1; };
+    std::vector<int> seq(n);
+    for (int d = 0; d < m; ++d)
+        for (int g : {m / 2 + d, m / 2 - d}) {
+            if (g <= 0 || g >= m || std::gcd(g, m) != 1 || (d == 0 && g != m / 2)) continue;
+            bool ok = true;
+            for (std::size_t i = 0; i < n && ok; ++i) {
+                seq[i] = static_cast<int>((static_cast<long long>(i) * g) % m);
+                ok = !touching(i) || fit[static_cast<std::size_t>(seq[i - 1])][static_cast<std::size_t>(seq[i])];
+            }
+            if (ok && static_cast<int>((n + static_cast<std::size_t>(m) - 1) / static_cast<std::size_t>(m)) <= cap)
+                return seq;
+        }
+    // Greedy: the least used level that fits the row before, away from the
+    // row two before.
+    std::vector<int> used(static_cast<std::size_t>(m), 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        int best = -1;
+        for (int l = 0; l < m; ++l) {
+            if (used[static_cast<std::size_t>(l)] >= cap) continue;
+            if (touching(i) && !fit[static_cast<std::size_t>(seq[i - 1])][static_cast<std::size_t>(l)]) continue;
+            auto score = [&](int x) {
+                const bool twice = i > 1 && seq[i - 2] == x;
+                return std::make_pair(twice, used[static_cast<std::size_t>(x)]);
+            };
+            if (best < 0 || score(l) < score(best)) best = l;
+        }
+        if (best < 0) return {};
+        seq[i] = best;
+        ++used[static_cast<std::size_t>(best)];
+    }
+    return seq;
+}
+
+// Start pieces for groups of equal runs whose end and start cannot share a
+// board (c < 0): m levels spread over the start range, at least |c| apart,
+// so that every end pairs with a start one level lower; rows take the levels
+// in an order that keeps touching rows' joints apart, each level used at
+// most `chains` times. Then the pieces form that many chains.
+std::vector<std::pair<int, Choice>> level_seed(const RowGrid& grid, const Board& board, const Rules& rules,
+                                               const std::vector<int>& movable) {
+    // Levels and extra chains tried: enough for any room of boards longer
+    // than their joint offset, and bounded for the rest.
+    constexpr int kMaxLevels = 32;
+    constexpr int kMoreChains = 4;
+    const double B = board.length, T = board.length - board.kerf;
+    std::vector<std::pair<int, Choice>> out;
+    for (const std::vector<int>& group : same_runs(grid, movable)) {
+        const Run& r = grid.runs[static_cast<std::size_t>(group.front())];
+        const int n = static_cast<int>(group.size());
+        std::vector<int> rows;
+        for (int j : group) rows.push_back(grid.runs[static_cast<std::size_t>(j)].row);
+        // The option with the fewest boards for the group: k + 1 a run, and a
+        // board more per chain.
+        struct Plan {
+            int opt = -1;
+            int chains = 0;
+            int levels = 0;
+            std::vector<int> seq;
+            double boards = std::numeric_limits<double>::infinity();
+        } best;
+        double free_boards = std::numeric_limits<double>::infinity();  // an option whose runs pair with themselves
+        for (std::size_t o = 0; o < r.opts.size(); ++o) {
+            const RunOption& op = r.opts[o];
+            const double c = T - op.rem;
+            if (c >= -kEps) {
+                free_boards = std::min(free_boards, static_cast<double>(n) * (op.k + 1));
+                continue;
+            }
+            const int m = std::min({n, static_cast<int>(std::floor((op.hi - op.lo) / -c + 1e-9)) + 1, kMaxLevels});
+            for (int levels = m; levels >= 2; --levels) {
+                const double step = (op.hi - op.lo) / (levels - 1);
+                std::vector<std::vector<char>> fit(static_cast<std::size_t>(levels),
+                                                   std::vector<char>(static_cast<std::size_t>(levels), 0));
+                for (int p = 0; p < levels; ++p)
+                    for (int q = 0; q < levels; ++q)
+                        fit[static_cast<std::size_t>(p)][static_cast<std::size_t>(q)] =
+                            levels_fit(op, op.hi - p * step, op.hi - q * step, B, rules.min_offset);
+                std::vector<int> seq;
+                const int fewest = (n + levels - 1) / levels;
+                int chains = fewest;
+                for (; chains <= std::min(n, fewest + kMoreChains) && seq.empty(); ++chains)
+                    seq = level_sequence(rows, levels, chains, fit);
+                if (seq.empty()) continue;
+                --chains;
+                const double boards = static_cast<double>(n) * (op.k + 1) + chains;
+                if (boards < best.boards) best = {static_cast<int>(o), chains, levels, std::move(seq), boards};
+                break;
+            }
+        }
+        if (best.opt < 0 || best.boards >= free_boards || best.chains >= n) continue;
+        const RunOption& op = r.opts[static_cast<std::size_t>(best.opt)];
+        const double step = (op.hi - op.lo) / (best.levels - 1);
+        for (std::size_t i = 0; i < group.size(); ++i)
+            out.push_back({group[i], {best.opt, op.hi - best.seq[i] * step}});
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
+// --- Loops first --------------------------------------------------------------
+
+// Start pieces with the runs matched into loops: row by row, a run takes the
+// start that lets it share two boards both ways with a run placed earlier
+// whose c and its own add up to 0 or more, one of them below 0 (the least
+// such sum, to keep the larger c for runs that need it), s_j in [s_i - c_j, s_i + c_i]; a run with
+// no such partner takes a start whose joints keep clear of the touching rows
+// and waits for one. Runs of c >= 0 left alone share their own two pieces.
+// With `rng`, ties between partners and between clear starts go to chance
+// (another try of the same start); without, to the first.
+// Counts its work (joints compared) into `work` and gives up, empty, when
+// that passes `limit`.
+std::vector<std::pair<int, Choice>> loop_seed(const RowGrid& grid, const Board& board, const Rules& rules,
+                                              const std::vector<int>& movable, Rng* rng, double limit,
+                                              double& work) {
+    constexpr std::size_t kPartnersLooked = 64;  // the open runs placed last
+    constexpr int kTries = 8;
+    constexpr double kEnoughRoom = 100;  // clearance beyond the rule that counts as plenty
+    const double B = board.length, T = board.length - board.kerf;
+    struct Open {
+        int run;
+        double a, c;
+    };
+    std::vector<Open> open;
+    std::vector<std::vector<double>> joints(grid.runs.size());
+    std::vector<char> placed(grid.runs.size(), 0);
+    std::vector<std::pair<int, Choice>> out;
+    std::vector<double> mine;
+    int loops = 0;
+    // How far the joints of run j started a keep from the touching rows'
+    // placed so far (infinity when none touch); negative when too close.
+    auto clearance = [&](const Run& r, const RunOption& o, double a) {
+        joints_of(r, o, a, B, mine);
+        double room = std::numeric_limits<double>::infinity();
+        for (int nb : r.hard) {
+            if (!placed[static_cast<std::size_t>(nb)]) continue;
+            const std::vector<double>& other = joints[static_cast<std::size_t>(nb)];
+            work += static_cast<double>(mine.size() + other.size() + 1);
+            std::size_t k = 0;
+            for (double x : mine) {
+                while (k < other.size() && other[k] < x) ++k;
+                if (k < other.size()) room = std::min(room, other[k] - x);
+                if (k > 0) room = std::min(room, x - other[k - 1]);
+            }
+        }
+        return room - rules.min_offset;
+    };
+    for (int j : movable) {
+        if (work > limit) return {};
+        const Run& r = grid.runs[static_cast<std::size_t>(j)];
+        const RunOption& op = r.opts.front();
+        const double c = T - op.rem;
+        int partner = -1, ties = 0;
+        double a = op.lo, best_sum = std::numeric_limits<double>::infinity();
+        const std::size_t from = open.size() > kPartnersLooked ? open.size() - kPartnersLooked : 0;
+        for (std::size_t k = from; k < open.size(); ++k) {
+            const Open& p = open[k];
+            const double sum = p.c + c;
+            // Two runs of c >= 0 gain nothing: each shares its own pieces.
+            if (sum < -kEps || sum > best_sum + kEps || std::min(p.c, c) >= 0) continue;
+            if (sum > best_sum - kEps && !rng) continue;
+            const double lo = std::max(op.lo, p.a - c), hi = std::min(op.hi, p.a + p.c);
+            if (lo > hi + kEps) continue;
+            for (int t = 0; t <= kTries; ++t) {
+                const double v = hi > lo ? lo + (hi - lo) * t / kTries : lo;
+                if (clearance(r, op, v) >= -kEps) {
+                    ties = sum < best_sum - kEps ? 1 : ties + 1;
+                    // Reservoir choice among equal partners.
+                    if (ties == 1 || (rng && rng->below(ties) == 0)) {
+                        partner = static_cast<int>(k);
+                        a = v;
+                    }
+                    best_sum = std::min(best_sum, sum);
+                    break;
+                }
+                if (hi <= lo) break;
+            }
+        }
+        if (partner >= 0) {
+            ++loops;
+            open.erase(open.begin() + partner);
+        } else {
+            // A start clear of the touching rows' joints, near the middle of
+            // its range, where a later partner most likely finds its own.
+            const double mid = (op.lo + op.hi) / 2;
+            double most = -std::numeric_limits<double>::infinity();
+            for (int t = 0; t <= 2 * kTries; ++t) {
+                const double v = op.lo + (op.hi - op.lo) * t / (2 * kTries);
+                const double room = std::min(clearance(r, op, v), kEnoughRoom);
+                const bool closer = rng ? rng->below(2) == 0 : std::fabs(v - mid) < std::fabs(a - mid);
+                if (room > most + kEps || (room > most - kEps && closer)) {
+                    most = room;
+                    a = v;
+                }
+            }
+            open.push_back({j, a, c});
+        }
+        joints_of(r, op, a, B, joints[static_cast<std::size_t>(j)]);
+        placed[static_cast<std::size_t>(j)] = 1;
+        out.push_back({j, {0, a}});
+    }
+    // No loop closed: nothing for the search to start from that the greedy
+    // start lacks.
+    if (loops == 0) out.clear();
+    return out;
+}
+
+// The cheapest of several loop seeds (the first without chance, then with),
+// as many as `budget` allows, at most kLoopTries; their work is added to `work`.
+std::vector<std::pair<int, Choice>> best_loop_seed(const RowGrid& grid, const Board& board, const Rules& rules,
+                                                   const std::vector<int>& movable, double budget,
+                                                   double& work) {
+    double seeding = 0;  // the seeds' own work
+    std::vector<std::pair<int, Choice>> best = loop_seed(grid, board, rules, movable, nullptr, budget, seeding);
+    if (best.empty()) {
+        work += seeding;
+        return best;
+    }
     Search s(grid, board, rules);
-    const double T = board.length - board.kerf;
-    Rng rng(0x5EEDull);
-    const int n = static_cast<int>(grid.runs.size());
-    std::vector<int> movable;
-    for (int j = 0; j < n; ++j)
-        if (!grid.runs[static_cast<std::size_t>(j)].single) movable.push_back(j);
+    auto cost_of = [&](const std::vector<std::pair<int, Choice>>& seed) {
+        for (const auto& [j, c] : seed) s.set(j, c);
+        return s.cost();
+    };
+    double best_cost = cost_of(best);
+    Rng rng(0x100Bull);
+    for (int t = 1; t < kLoopTries && (s.work() + seeding) * (t + 1) / t < budget; ++t) {
+        std::vector<std::pair<int, Choice>> seed =
+            loop_seed(grid, board, rules, movable, &rng, budget - s.work(), seeding);
+        if (seed.empty()) continue;
+        const double cost = cost_of(seed);
+        if (cost < best_cost - 1e-9) {
+            best_cost = cost;
+            best = std::move(seed);
+        }
+    }
+    work += s.work() + seeding;
+    return best;
+}
 
-    // Greedy start, row by row: the best of many candidates given the runs
-    // already placed. Half the work budget caps the candidates per run: on a
-    // floor of very many runs fewer spread lengths, and partners among the
-    // runs placed last only.
+// --- Greedy start and local search -------------------------------------------
+
+// The greedy start, row by row: the best of many candidates given the runs
+// already placed (and the `seeded` ones, placed first). Half the work budget
+// caps the candidates per run: on a floor of very many runs fewer spread
+// lengths, and partners among the runs placed last only.
+void greedy_start(const RowGrid& grid, Search& s, const std::vector<int>& movable,
+                  const std::vector<std::pair<int, Choice>>& seeded, double T, double budget) {
     // The work of one cost() with every run placed, as the search will see it.
     const double before = s.work();
     for (int j : movable) s.set(j, {0, grid.runs[static_cast<std::size_t>(j)].opts[0].lo});
@@ -318,7 +654,14 @@ SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& r
     const double per_run = movable.empty() ? 0 : budget / 2 / units / static_cast<double>(movable.size());
     std::vector<Choice> cand;
     std::vector<int> placed;
+    std::vector<char> fixed(grid.runs.size(), 0);
+    for (const auto& [j, c] : seeded) {
+        s.set(j, c);
+        placed.push_back(j);
+        fixed[static_cast<std::size_t>(j)] = 1;
+    }
     for (int j : movable) {
+        if (fixed[static_cast<std::size_t>(j)]) continue;
         const Run& r = grid.runs[static_cast<std::size_t>(j)];
         if (per_run < 1) {
             // Too many runs to try even one choice each: start where the run
@@ -359,19 +702,60 @@ SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& r
         s.set(j, best);
         placed.push_back(j);
     }
+}
 
-    // Local search: move one run at a time to the best of a few candidates;
-    // equal cost is accepted so the search can drift across plateaus.
-    SearchResult out;
-    double cur = s.cost();
+// A choice for run j with start piece a in option o, or none when a falls
+// outside the option's range.
+bool start_in(const Run& r, int o, double a, Choice& out) {
+    const RunOption& op = r.opts[static_cast<std::size_t>(o)];
+    if (a < op.lo - kEps || a > op.hi + kEps) return false;
+    out = {o, clampd(a, op.lo, op.hi)};
+    return true;
+}
+
+// The local search from the choices in `s`: moves of one run to the best of
+// a few candidates, and with `several` also moves of several runs at once
+// (a pair, a loop of two runs, a block of rows shifted, two runs swapping
+// starts); a move is kept when
+// the cost does not rise, so the search drifts across plateaus. Stops after
+// its moves, after kStaleMoves without a gain, or when the work reaches
+// `budget`. Returns the best choices seen.
+std::vector<Choice> local_search(const RowGrid& grid, Search& s, const std::vector<int>& movable, double T,
+                                 double budget, Rng& rng, bool several) {
+    const int n = static_cast<int>(grid.runs.size());
     std::vector<Choice> best_choice(static_cast<std::size_t>(n));
     for (int j : movable) best_choice[static_cast<std::size_t>(j)] = s.choice(j);
+    if (movable.empty()) return best_choice;
+    double cur = s.cost();
     double best_cost = cur;
-    if (!movable.empty()) {
-        const int moves = std::min(kMaxMoves, kMovesPerRun * static_cast<int>(movable.size()));
-        int last_gain = 0;
-        for (int it = 0; it < moves && it - last_gain < kStaleMoves && s.work() < budget; ++it) {
-            const int j = movable[static_cast<std::size_t>(rng.below(static_cast<int>(movable.size())))];
+    // The movable runs of each row, for block shifts.
+    std::vector<std::vector<int>> by_row(grid.strips.size());
+    for (int j : movable) by_row[static_cast<std::size_t>(grid.runs[static_cast<std::size_t>(j)].row)].push_back(j);
+    std::vector<Choice> cand;
+    std::vector<std::pair<int, Choice>> move, undo;
+    const int nm = static_cast<int>(movable.size());
+    auto pick_run = [&] { return movable[static_cast<std::size_t>(rng.below(nm))]; };
+    // Applies `move`; keeps it when the cost does not rise.
+    auto try_move = [&]() {
+        undo.clear();
+        for (const auto& [j, c] : move) undo.push_back({j, s.choice(j)});
+        for (const auto& [j, c] : move) s.set(j, c);
+        const double cost = s.cost();
+        if (cost <= cur + 1e-9) {
+            cur = cost;
+            return true;
+        }
+        for (auto it = undo.rbegin(); it != undo.rend(); ++it) s.set(it->first, it->second);
+        return false;
+    };
+    const int moves = std::min(kMaxMoves, kMovesPerRun * nm);
+    int last_gain = 0;
+    for (int it = 0; it < moves && it - last_gain < kStaleMoves && s.work() < budget; ++it) {
+        const int kind = several ? rng.below(8) : 0;
+        move.clear();
+        if (kind < 4) {
+            // One run to the best of a few candidates.
+            const int j = pick_run();
             const Choice old = s.choice(j);
             candidates(grid, s, j, T, rng, 4, cand);
             Choice pick = old;
@@ -387,22 +771,125 @@ SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& r
             if (pick_cost <= cur + 1e-9) {
                 s.set(j, pick);
                 cur = pick_cost;
-                if (cur < best_cost - 1e-9) {
-                    best_cost = cur;
-                    last_gain = it;
-                    for (int m : movable) best_choice[static_cast<std::size_t>(m)] = s.choice(m);
-                }
             } else {
                 s.set(j, old);
             }
+        } else if (kind == 4) {
+            // Pair: a run whose start went alone starts where an end that
+            // went alone leaves off.
+            int i = -1, j = -1;
+            for (int t = 0; t < 8 && (i < 0 || j < 0); ++t) {
+                const int x = pick_run();
+                if (i < 0 && s.end_of(x) > kEps && s.end_unpaired(s.end_of(x))) i = x;
+                else if (j < 0 && s.start_unpaired(s.choice(x).a)) j = x;
+            }
+            if (i < 0 || j < 0 || i == j) continue;
+            move.push_back({j, aim_start(grid.runs[static_cast<std::size_t>(j)], T - s.end_of(i))});
+            try_move();
+        } else if (kind == 5) {
+            // Loop: runs i and j share two boards both ways when their c
+            // values sum to 0 or more; then j starts c_i after i starts.
+            const int i = pick_run(), j = pick_run();
+            if (i == j) continue;
+            const Run& ri = grid.runs[static_cast<std::size_t>(i)];
+            const Run& rj = grid.runs[static_cast<std::size_t>(j)];
+            const int oi = rng.below(static_cast<int>(ri.opts.size())), oj = rng.below(static_cast<int>(rj.opts.size()));
+            const RunOption& pi = ri.opts[static_cast<std::size_t>(oi)];
+            const RunOption& pj = rj.opts[static_cast<std::size_t>(oj)];
+            const double ci = T - pi.rem, cj = T - pj.rem;
+            if (ci + cj < -kEps) continue;
+            // s_j = s_i + c_i with both starts in range, s_i near its start now.
+            const double lo = std::max(pi.lo, pj.lo - ci), hi = std::min(pi.hi, pj.hi - ci);
+            if (lo > hi + kEps) continue;
+            const double a = clampd(s.choice(i).a, lo, std::max(lo, hi));
+            move.push_back({i, {oi, a}});
+            move.push_back({j, {oj, clampd(a + ci, pj.lo, pj.hi)}});
+            try_move();
+        } else if (kind == 6) {
+            // Block shift: the runs of 2 to 6 touching rows start d later
+            // (their ends d earlier), so pairs inside the block hold.
+            const int rows = 2 + rng.below(5);
+            const int first = rng.below(static_cast<int>(by_row.size()));
+            const double d = (rng.unit() * 2 - 1) * (grid.runs.empty() ? 0 : 400);
+            bool ok = true;
+            for (int r = first; r < first + rows && r < static_cast<int>(by_row.size()) && ok; ++r)
+                for (int j : by_row[static_cast<std::size_t>(r)]) {
+                    Choice c;
+                    ok = ok && start_in(grid.runs[static_cast<std::size_t>(j)], s.choice(j).opt, s.choice(j).a + d, c);
+                    move.push_back({j, c});
+                }
+            if (!ok || move.empty()) continue;
+            try_move();
+        } else {
+            // Swap: two runs trade start pieces.
+            const int i = pick_run(), j = pick_run();
+            if (i == j) continue;
+            Choice ci, cj;
+            if (!start_in(grid.runs[static_cast<std::size_t>(i)], s.choice(i).opt, s.choice(j).a, ci) ||
+                !start_in(grid.runs[static_cast<std::size_t>(j)], s.choice(j).opt, s.choice(i).a, cj))
+                continue;
+            move.push_back({i, ci});
+            move.push_back({j, cj});
+            try_move();
+        }
+        if (cur < best_cost - 1e-9) {
+            best_cost = cur;
+            last_gain = it;
+            for (int m : movable) best_choice[static_cast<std::size_t>(m)] = s.choice(m);
         }
     }
-    for (int j : movable) s.set(j, best_choice[static_cast<std::size_t>(j)]);
-    out.choice = best_choice;
-    out.boards = s.boards();
-    out.hard = s.hard();
-    out.soft = s.soft();
-    out.work = s.work();
+    return best_choice;
+}
+
+}  // namespace
+
+SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& rules, double budget) {
+    const double T = board.length - board.kerf;
+    const int n = static_cast<int>(grid.runs.size());
+    std::vector<int> movable;
+    for (int j = 0; j < n; ++j)
+        if (!grid.runs[static_cast<std::size_t>(j)].single) movable.push_back(j);
+
+    // Searches from the runs matched into loops, from the levelled chains
+    // (when runs repeat) and from the plain greedy start, sharing the work;
+    // the cheapest plan wins, the later one on a tie.
+    // A budget that pays for only a few placements of every run is left
+    // to the plain start.
+    double work = 0;
+    std::vector<std::vector<std::pair<int, Choice>>> seeds;
+    {
+        Search probe(grid, board, rules);
+        for (int j : movable) probe.set(j, {0, grid.runs[static_cast<std::size_t>(j)].opts[0].lo});
+        work += probe.work();
+        if (budget >= kSeedPlacements * (probe.work() + probe.unit_cost())) {
+            std::vector<std::pair<int, Choice>> loops =
+                best_loop_seed(grid, board, rules, movable, budget * kLoopTriesShare, work);
+            if (!loops.empty()) seeds.push_back(std::move(loops));
+            std::vector<std::pair<int, Choice>> levels = level_seed(grid, board, rules, movable);
+            if (!levels.empty()) seeds.push_back(std::move(levels));
+        }
+    }
+    seeds.emplace_back();
+    SearchResult out;
+    double out_cost = std::numeric_limits<double>::infinity();
+    const double share = budget / static_cast<double>(seeds.size());
+    for (const auto& seeded : seeds) {
+        Search s(grid, board, rules);
+        Rng rng(0x5EEDull);
+        greedy_start(grid, s, movable, seeded, T, share);
+        const std::vector<Choice> choice = local_search(grid, s, movable, T, share, rng, !seeded.empty());
+        for (int j : movable) s.set(j, choice[static_cast<std::size_t>(j)]);
+        const double cost = s.cost();
+        work += s.work();
+        if (cost <= out_cost + 1e-9) {
+            out_cost = cost;
+            out.choice = choice;
+            out.boards = s.boards();
+            out.hard = s.hard();
+            out.soft = s.soft();
+        }
+    }
+    out.work = work;
     return out;
 }
 

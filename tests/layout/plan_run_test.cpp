@@ -72,11 +72,11 @@ TEST(InstallerRun, FiveLinesThenThePlanLineAndItsCutList) {
     ASSERT_GE(r.lines.size(), 6u);
     EXPECT_EQ(memo, r.lines);
     EXPECT_EQ(r.lines[0], "Area 215.3 sq ft 20.00 m2");
-    // Spare counted before the cartons: 83 + 5 % = 88 boards, 11 cartons of 8.
-    EXPECT_EQ(r.plan.boards, 83);
-    EXPECT_EQ(r.lines[1], "Boards: 88 Cartons: 11");
-    EXPECT_EQ(r.lines[5], "Installer plan: 83 boards + 5 spare (5%), rows along x, gap 10 mm, min piece 300 mm, "
-                          "min joint offset 300 mm, min rip 50 mm, saw cut 3.8 mm");
+    // Spare counted before the cartons: 82 + 5 % = 87 boards, 11 cartons of 8.
+    EXPECT_EQ(r.plan.boards, 82);
+    EXPECT_EQ(r.lines[1], "Boards: 87 Cartons: 11");
+    EXPECT_EQ(r.lines[5], "Installer plan: 82 boards (fewest possible under these rules) + 5 spare (5%), rows along x, "
+                          "gap 10 mm, min piece 300 mm, min joint offset 300 mm, min rip 50 mm, saw cut 3.8 mm");
     EXPECT_EQ(r.drawing.width(), 2400);
     const plan::testing::CutListReport rep = plan::testing::check_cut_list(
         plan::cut_list_csv(r.pieces), outline_mm(d), design_board(d), design_rules(d), r.plan.boards);

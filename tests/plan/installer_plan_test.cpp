@@ -1,9 +1,11 @@
 // Input checks, row balancing, direction choice and the shape of a plan.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include "plan/cut_list.h"
 #include "plan/installer_plan.h"
@@ -201,17 +203,17 @@ TEST(InstallerPlan, OffcutsChainFromBoardToRow) {
 }
 
 TEST(InstallerPlan, SpareIsRoundedUpApart) {
-    // Two rooms whose plans take 83 and 20 boards; the spare is counted apart
+    // Two rooms whose plans take 82 and 20 boards; the spare is counted apart
     // and never changes the boards.
     struct Row {
         double w, h, percent;
         int boards, spare;
     };
     const Row rows[] = {
-        {4000, 5000, 0, 83, 0},     // none asked, none added
-        {4000, 5000, 5, 83, 5},     // 4.15 rounds up
-        {4000, 5000, 10, 83, 9},    // 8.3 rounds up
-        {4000, 5000, 100, 83, 83},  // the whole plan again
+        {4000, 5000, 0, 82, 0},     // none asked, none added
+        {4000, 5000, 5, 82, 5},     // 4.1 rounds up
+        {4000, 5000, 10, 82, 9},    // 8.2 rounds up
+        {4000, 5000, 100, 82, 82},  // the whole plan again
         {1500, 3000, 5, 20, 1},     // exactly 1: not rounded up to 2
         {1500, 3000, 25, 20, 5},    // exactly 5
         {1500, 3000, 12.5, 20, 3},  // 2.5 rounds up
@@ -229,6 +231,60 @@ TEST(InstallerPlan, SpareIsRoundedUpApart) {
 TEST(InstallerPlan, SamePlanEveryTime) {
     const auto room = rooms::l_shape(6000, 5000, 2500, 2000);
     EXPECT_EQ(cut_list_csv(make_plan(room, {}, {}).pieces), cut_list_csv(make_plan(room, {}, {}).pieces));
+}
+
+TEST(InstallerPlan, SameCutListUnderLoad) {
+    // The search counts its work, never the time: a plan made while other
+    // threads keep the processor busy is the plan made alone, byte for byte.
+    rooms::Gen g(31);
+    const std::vector<std::vector<Pt>> rooms_list{rooms::rect(12500, 8000), rooms::l_shape(11000, 10000, 4000, 4500),
+                                                  rooms::staircase(g, 12, 7000, 6000)};
+    std::vector<std::string> alone;
+    for (const auto& room : rooms_list) alone.push_back(cut_list_csv(make_plan(room, {}, {}).pieces));
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> load;
+    for (int t = 0; t < 3; ++t)
+        load.emplace_back([&stop] {
+            while (!stop) make_plan(rooms::rect(6000, 4500), {}, {});
+        });
+    std::vector<std::string> busy;
+    for (const auto& room : rooms_list) busy.push_back(cut_list_csv(make_plan(room, {}, {}).pieces));
+    stop = true;
+    for (std::thread& t : load) t.join();
+    EXPECT_EQ(alone, busy);
+}
+
+TEST(PlanSearch, CountsTheBoardsTheAssignmentCuts) {
+    // The count the search optimises is the count of the cut list it gives:
+    // whole boards, ends paired with starts, one-piece runs fitted into the
+    // offcuts.
+    rooms::Gen g(17);
+    struct Case {
+        const char* name;
+        std::vector<Pt> outline;
+        Board board;
+    };
+    const Case cases[] = {
+        {"4 x 5 m", rooms::rect(4000, 5000), {}},
+        {"hall, one-piece runs", rooms::rect(1100, 3000), {}},
+        {"L", rooms::l_shape(6000, 5000, 2500, 2000), {}},
+        {"U, short board", rooms::u_shape(7000, 6000, 3000, 3000), {800, 150, 3}},
+        {"staircase", rooms::staircase(g, 15, 6000, 5000), {}},
+        {"stepped", rooms::stepped(g, 5000, 4000, 6, 6, 2), {}},
+        {"slanted, no kerf", rooms::slanted(5000, 4000, 900, 600), {1285, 192, 0}},
+    };
+    const Rules rules;
+    for (const Case& c : cases) {
+        const FloorShape floor(c.outline, rules.gap);
+        for (const detail::GridEdges& edges : detail::grid_candidates(floor, c.board, rules)) {
+            const detail::RowGrid grid = detail::build_row_grid(floor, edges, c.board, rules);
+            if (grid.runs.empty()) continue;
+            const detail::SearchResult r = detail::search_plan(grid, c.board, rules);
+            EXPECT_EQ(detail::assign_boards(grid, r.choice, c.board, false).boards, static_cast<int>(r.boards))
+                << c.name;
+            EXPECT_GE(static_cast<int>(r.boards), grid_bound(grid, c.board, rules)) << c.name;
+        }
+    }
 }
 
 TEST(PlanSearch, WorkStaysWithinItsBudget) {
