@@ -250,6 +250,37 @@ bool BoardWalk::floor_between_corners(int left, int top, int right, int bottom) 
     return false;
 }
 
+bool BoardWalk::floor_within(int left, int top, int right, int bottom) const {
+    // The plain rule gives pixel (x, y) the floor between x - 1 and x and
+    // between y - 1 and y, so the rectangle's own pixels are those right of
+    // its left edge and below its top. Row by row, the rule's answer flips
+    // just right of each edge's threshold: odd parity at x means inside.
+    std::vector<long long> thresholds;
+    for (int y = top + 1; y <= bottom; ++y) {
+        thresholds.clear();
+        for (int k = 1; k <= in_.n; ++k) {
+            long long t = 0;
+            if (edge_threshold(in_.points[k - 1], in_.points[k % in_.n], y, t)) thresholds.push_back(t);
+        }
+        std::sort(thresholds.begin(), thresholds.end());
+        const long long x0 = static_cast<long long>(left) + 1, x1 = right;
+        if (x0 > x1) return false;
+        // Edges crossed at x0: thresholds >= x0.
+        std::size_t i = static_cast<std::size_t>(std::lower_bound(thresholds.begin(), thresholds.end(), x0) -
+                                                 thresholds.begin());
+        std::size_t crossed = thresholds.size() - i;
+        if (crossed % 2 == 1) return true;
+        // Moving right past a threshold t (to x = t + 1, still within x1)
+        // leaves that edge uncrossed.
+        while (i < thresholds.size() && thresholds[i] < x1) {
+            const long long t = thresholds[i];
+            for (; i < thresholds.size() && thresholds[i] == t; ++i) --crossed;
+            if (crossed % 2 == 1) return true;
+        }
+    }
+    return false;
+}
+
 int BoardWalk::cutpiece(int left, int top, int right, int bottom, int direction, int n, bool ul, bool bl,
                         bool ur, bool br) {
     int d = direction;
@@ -305,6 +336,9 @@ int BoardWalk::cutpiece(int left, int top, int right, int bottom, int direction,
     }
     if (cut == kNone) return kCutNoBoard;
     if (cut <= 0) {
+        // The scan met no wall and never reached the far edge: the cell is
+        // a whole board if floor lies in it beyond the loose test's fringe.
+        if (!floor_within(left, top, right, bottom) || !cell_has_floor()) return kCutNoBoard;
         log_piece({left, top, right, bottom, (right - left) / in_.scale, n + 1, -1, -1});
         return kCutBoard;
     }
@@ -312,11 +346,16 @@ int BoardWalk::cutpiece(int left, int top, int right, int bottom, int direction,
     const int lx = static_cast<int>(midpoint(start, cut));
     const int ly = static_cast<int>(midpoint(top_hit_y, bottom_hit_y));
     const int piece_px = d == kRight ? cut - left : right - cut;
+    // The wall lies on the cell's own edge, or the scan ran along the loose
+    // test's fringe of a wall just outside the cell: there is nothing to cut.
+    if (piece_px <= 0 || !floor_within(std::min(start, cut), top, std::max(start, cut), bottom))
+        return kCutNoBoard;
     const double piece = piece_px / in_.scale;
     const std::string len_text = format_length(d_, piece);
     // The piece's rectangle: from the cell's start to the wall.
     WalkPiece rec{std::min(start, cut), top, std::max(start, cut), bottom, piece, n + 1, -1, -1};
     if (piece <= 0.075) {  // counted, but too small to draw or keep
+        if (!cell_has_floor()) return kCutNoBoard;
         log_piece(rec);
         return kCutBoard;
     }

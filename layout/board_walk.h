@@ -144,6 +144,11 @@ public:
     void set_label_log(std::vector<LabelRecord>* log) { log_ = log; }
     // Every piece laid is appended here when set.
     void set_piece_log(std::vector<WalkPiece>* log) { pieces_ = log; }
+    // Asked, where the drawing's pixels cannot tell (a sliver of floor too
+    // small to draw, a cell whose floor the scan did not meet), whether the
+    // cell (row, place in the row) holds floor in the room's real measures;
+    // without it the pixels decide.
+    void set_cell_floor(std::function<bool(int, int)> f) { cell_floor_ = std::move(f); }
     // Called with the new progress1 position (0..100) whenever it changes.
     void set_progress(std::function<void(int)> cb, int start_position = 0) {
         progress_cb_ = std::move(cb);
@@ -168,6 +173,10 @@ public:
     // True when the inside test holds anywhere in the cell although its four
     // corners are outside: a narrow part of the floor passes between them.
     bool floor_between_corners(int left, int top, int right, int bottom) const;
+    // True when the plain inside test holds at one of the rectangle's own
+    // pixels: right of its left edge up to its right edge, below its top
+    // down to its bottom (the edges it shares are its neighbours' too).
+    bool floor_within(int left, int top, int right, int bottom) const;
 
     const LeftoverTable& leftovers() const { return leftovers_; }
     int progress_position() const { return progress_; }
@@ -189,7 +198,10 @@ private:
     std::vector<WalkPiece>* pieces_ = nullptr;
     int row_ = 0, cell_ = 0;  // the cell layboards is at, for the piece log
     std::function<void(int)> progress_cb_;
+    std::function<bool(int, int)> cell_floor_;
     int progress_ = 0;
+
+    bool cell_has_floor() const { return !cell_floor_ || cell_floor_(row_, cell_); }
 };
 
 }  // namespace plk

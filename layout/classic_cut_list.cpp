@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -131,29 +132,46 @@ std::string piece_list(const std::vector<int>& numbers) {
 
 }  // namespace
 
-ClassicCutList classic_cut_list(const DesignState& d, const std::vector<WalkPiece>& log, int walk_boards) {
-    ClassicCutList out;
-    out.drawing_boards = walk_boards;
-    const std::vector<plan::Pt> outline = outline_mm(d);
+ClassicGrid::ClassicGrid(const DesignState& d) : outline(outline_mm(d)), stagger_(d.style) {
     const plan::Board board = design_board(d);
-    const double L = board.length, B = board.width, kerf = board.kerf;
-    if (outline.size() < 3 || !(L > 0) || !(B > 0)) return out;
-    const plan::FloorShape floor(outline, 0);
-    double W = 0, H = 0;
+    L = board.length;
+    B = board.width;
+    kerf = board.kerf;
     for (const plan::Pt& p : outline) {
         W = std::max(W, p.x);
         H = std::max(H, p.y);
     }
+}
 
-    // The walk's grid in millimetres: joint k of a row lies joint(row, k)
-    // left of the right-hand wall; cell k runs from joint k + 1 to joint k.
-    StaggerSequence stagger(d.style);
-    std::vector<double> first_joint;
-    auto joint = [&](int row, int k) {
-        while (static_cast<int>(first_joint.size()) <= row)
-            first_joint.push_back(first_joint.empty() ? L : stagger.next_exact(L));
-        return k == 0 ? 0.0 : first_joint[static_cast<std::size_t>(row)] + (k - 1) * L;
-    };
+bool ClassicGrid::valid() const { return outline.size() >= 3 && L > 0 && B > 0; }
+
+const plan::FloorShape& ClassicGrid::floor() {
+    if (!floor_) floor_ = std::make_unique<plan::FloorShape>(outline, 0);
+    return *floor_;
+}
+
+double ClassicGrid::joint(int row, int k) {
+    while (static_cast<int>(first_joint_.size()) <= row)
+        first_joint_.push_back(first_joint_.empty() ? L : stagger_.next_exact(L));
+    return k == 0 ? 0.0 : first_joint_[static_cast<std::size_t>(row)] + (k - 1) * L;
+}
+
+bool ClassicGrid::has_floor(int row, int k) {
+    if (!valid() || row < 0 || k < 0) return false;
+    const double y0 = row * B, y1 = std::min((row + 1) * B, H);
+    if (!(y0 < H)) return false;
+    return !floor_parts(floor(), outline, std::max(W - joint(row, k + 1), 0.0), y0, W - joint(row, k), y1).empty();
+}
+
+ClassicCutList classic_cut_list(const DesignState& d, const std::vector<WalkPiece>& log, int walk_boards) {
+    ClassicCutList out;
+    out.drawing_boards = walk_boards;
+    ClassicGrid grid(d);
+    if (!grid.valid()) return out;
+    const std::vector<plan::Pt>& outline = grid.outline;
+    const plan::FloorShape& floor = grid.floor();
+    const double L = grid.L, B = grid.B, kerf = grid.kerf, W = grid.W, H = grid.H;
+    auto joint = [&grid](int row, int k) { return grid.joint(row, k); };
     // Every cell with floor in it and every cell the walk laid a piece in.
     std::map<std::pair<int, int>, const WalkPiece*> cells;
     for (int row = 0; row * B < H; ++row)

@@ -1,10 +1,13 @@
 #pragma once
 // The classic plan's cut list and rule warnings, from the pieces its walk laid.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "design/design_state.h"
+#include "design/stagger.h"
 #include "layout/board_walk.h"
+#include "plan/piece_shape.h"
 #include "plan/plan_types.h"
 
 namespace plk {
@@ -21,6 +24,29 @@ struct ClassicCutList {
     double short_min = 0, short_max = 0;  // by this much (mm)
     std::vector<int> bare;   // it lies on floor the drawing leaves bare
     std::vector<int> split;  // a wall parts its cell's floor and the parts do not fit on one board
+};
+
+// The walk's grid laid exactly on the room, in millimetres from the
+// outline's bounding-box top-left (x right, y down): row k runs from k board
+// widths below the top wall, its joint 0 is the right-hand wall and joint k
+// lies joint(row, k) left of it; cell k runs from joint k + 1 to joint k.
+class ClassicGrid {
+public:
+    explicit ClassicGrid(const DesignState& d);
+    bool valid() const;  // an outline and a board to lay
+    double joint(int row, int k);
+    // Whether the cell holds a part of the floor the cut list lays a piece on.
+    bool has_floor(int row, int k);
+    const plan::FloorShape& floor();  // worked out when first asked for
+
+    std::vector<plan::Pt> outline;
+    double L = 0, B = 0, kerf = 0;  // the board
+    double W = 0, H = 0;            // the outline's extent
+
+private:
+    StaggerSequence stagger_;
+    std::vector<double> first_joint_;
+    std::unique_ptr<plan::FloorShape> floor_;
 };
 
 // The pieces of the classic drawing in millimetres, from the outline's

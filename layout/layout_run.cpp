@@ -7,6 +7,7 @@
 #include "design/length_text.h"
 #include "design/outline.h"
 #include "helperlib/common.h"
+#include "layout/classic_cut_list.h"
 #include "layout/estimate.h"
 #include "platform/dc.h"
 #include "platform/error.h"
@@ -67,7 +68,10 @@ Walked walk(const DesignState& d, const CheckedLayout& c, const Walls& w, Dc& dc
     in.left_margin = c.frame.left_margin;
     in.start_x = w.start_x;
     in.start_y = w.start_y;
-    in.end_y = static_cast<int>(c.frame.height_ft * c.frame.scale) + w.start_y;
+    // Rows stop at the bottom wall as drawn. The design's box, truncated to
+    // whole design pixels, can end a few drawing pixels above or below it and
+    // so leave the last strip of floor bare or lay a row on no floor.
+    in.end_y = w.max_y;
     in.board_px = c.board_px;
     in.row_px = c.row_px;
     in.board_len = c.board_len;
@@ -78,6 +82,8 @@ Walked walk(const DesignState& d, const CheckedLayout& c, const Walls& w, Dc& dc
     in.board_pen = getdwgpencolor();
 
     BoardWalk bw(d, dc, in);
+    ClassicGrid grid(d);
+    bw.set_cell_floor([&grid](int row, int cell) { return grid.has_floor(row, cell); });
     bw.use_plain_rule(hooks.plain_rule);
     bw.set_label_log(hooks.label_log);
     bw.set_piece_log(hooks.piece_log);
@@ -155,7 +161,8 @@ LayoutSummary drawlayout(DesignState& d, Bitmap& drawing, const LayoutRunHooks& 
     out.outline = std::move(walls.from);
     check_cover(out.area, n, d.material);
 
-    draw_footer(dc, w.in.end_y, c.frame.area_width);
+    // The footer keeps its place under the design's box.
+    draw_footer(dc, static_cast<int>(c.frame.height_ft * c.frame.scale) + walls.start_y, c.frame.area_width);
 
     // The estimate does not depend on the picture: a failed write is reported
     // once the run is finished.

@@ -310,6 +310,42 @@ TEST_F(HeadlessPdf, WritesTheSameReport) {
     EXPECT_FALSE(fs::exists(file("fdraw.gif")));
 }
 
+// The PDF's drawing is the drawing the GIF holds, pixel for pixel, cut to the
+// ink, for both plans: in the T-shaped room the notched pieces where the stem
+// leaves the bar are drawn as their shapes in both.
+TEST_F(HeadlessPdf, DrawsThePiecesOfTheGifForBothPlans) {
+    if (run("pdfimages -v").status != 0) GTEST_SKIP() << "pdfimages is not installed";
+    fs::copy_file(fs::path(PLK_SOURCE_DIR) / "docs" / "room_t.pk1", file("room_t.pk1"),
+                  fs::copy_options::overwrite_existing);
+    for (const std::string plan : {"classic", "installer"}) {
+        SCOPED_TRACE(plan);
+        const Outcome r = quartel("--layout room_t.pk1 --plan " + plan + " --gif " + plan + ".gif --pdf " + plan + ".pdf");
+        ASSERT_EQ(r.status, 0) << r.out;
+        ASSERT_EQ(run("pdfimages -png " + quoted(file(plan + ".pdf")) + " " + quoted(file(plan))).status, 0);
+        const QImage embedded(QString::fromStdString(file(plan + "-000.png").string()));
+        const QImage gif(QString::fromStdString(file(plan + ".gif").string()));
+        ASSERT_FALSE(embedded.isNull());
+        ASSERT_FALSE(gif.isNull());
+        // The GIF's ink: every pixel that is not white.
+        int left = gif.width(), top = gif.height(), right = -1, bottom = -1;
+        for (int y = 0; y < gif.height(); ++y)
+            for (int x = 0; x < gif.width(); ++x)
+                if ((gif.pixel(x, y) & 0xffffff) != 0xffffff) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_EQ(embedded.width(), right - left + 1);
+        ASSERT_EQ(embedded.height(), bottom - top + 1);
+        int differ = 0;
+        for (int y = 0; y < embedded.height(); ++y)
+            for (int x = 0; x < embedded.width(); ++x)
+                differ += (embedded.pixel(x, y) & 0xffffff) != (gif.pixel(left + x, top + y) & 0xffffff);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 TEST_F(HeadlessPdf, RefusesWithAMessageAndWritesNothing) {
     struct Case {
         const char* args;

@@ -444,6 +444,79 @@ TEST(BoardWalk, FloorBetweenCornersOnlyWhereTheInsideTestHolds) {
     }
 }
 
+// Cells that only the loose inside test's fringe reaches hold no floor and
+// take no board. A T of pixels: a bar [10, 210] x [10, 30] over a stem
+// [90, 130] x [30, 100]; boards 50 x 21 px, no stagger, so row 1 starts at
+// y 31, one pixel under the bar, and its cells left and right of the stem
+// touch the bar's bottom wall only within the fringe.
+TEST(BoardWalk, CellsTheFringeAloneReachesTakeNoBoard) {
+    WalkScene s({{10, 10}, {210, 10}, {210, 30}, {130, 30}, {130, 100}, {90, 100}, {90, 30}, {10, 30}}, 300, 150,
+                50, 21, 100);
+    s.d.material.board_length = 6;
+    s.d.style.stagger_on = 0;
+    std::vector<WalkPiece> pieces;
+    Dc dc(s.d.layout_bitmap);
+    BoardWalk walk(s.d, dc, s.in);
+    walk.set_piece_log(&pieces);
+    EXPECT_TRUE(walk.inside5(160, 31));  // the fringe
+    const int boards = walk.layboards();
+    // Row 0: four whole boards. Rows 1 to 4 (y 31 to 115; the stem ends at
+    // 100): only cells 1 and 2, across the stem; none from cells 0 and 3.
+    std::vector<std::pair<int, int>> cells;
+    for (const WalkPiece& p : pieces) cells.push_back({p.row, p.cell});
+    const std::vector<std::pair<int, int>> expected{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 1}, {1, 2},
+                                                    {2, 1}, {2, 2}, {3, 1}, {3, 2}, {4, 1}, {4, 2}};
+    EXPECT_EQ(cells, expected);
+    // Row 1's pieces run along the fringe under the bar to their cells' ends
+    // and take new boards; below, the stem's right piece leaves the offcut
+    // its left piece is cut from.
+    EXPECT_EQ(boards, 9);
+}
+
+// A piece too small to draw (here 3 px, 0.03 ft) is a board where the room
+// has floor in that cell; where the pixels cannot tell, the walk asks the
+// room's real measures. Room [49, 102] x [10, 30], cells of 50 px from x 102:
+// a whole board, then the sliver 49..52 at the left wall.
+TEST(BoardWalk, SliverCountsWhereTheRoomHasFloor) {
+    struct Case {
+        const char* name;
+        int ask;  // -1: no one to ask; else what the real measures say
+        int boards;
+    } cases[] = {{"pixels decide", -1, 2}, {"floor there", 1, 2}, {"no floor there", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WalkScene s({{49, 10}, {102, 10}, {102, 30}, {49, 30}}, 200, 60, 50, 20, 100);
+        s.d.material.board_length = 6;
+        Dc dc(s.d.layout_bitmap);
+        BoardWalk walk(s.d, dc, s.in);
+        std::vector<std::pair<int, int>> asked;
+        if (c.ask >= 0)
+            walk.set_cell_floor([&](int row, int cell) {
+                asked.push_back({row, cell});
+                return c.ask == 1;
+            });
+        EXPECT_EQ(walk.layboards(), c.boards);
+        if (c.ask >= 0) {
+            EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, 1}}));
+        }
+    }
+}
+
+// A wall on a cell's own edge leaves nothing to cut there: no board for a
+// piece of no length. Room [10, 100] x [10, 30] with cells of 45 px from
+// x 100: joints at 55 and 10, the left wall on the second cell's left edge.
+TEST(BoardWalk, WallOnTheCellEdgeGivesNoPiece) {
+    WalkScene s({{10, 10}, {100, 10}, {100, 30}, {10, 30}}, 200, 60, 45, 20, 100);
+    s.d.material.board_length = 5.4;
+    std::vector<WalkPiece> pieces;
+    Dc dc(s.d.layout_bitmap);
+    BoardWalk walk(s.d, dc, s.in);
+    walk.set_piece_log(&pieces);
+    EXPECT_EQ(walk.layboards(), 2);
+    for (const WalkPiece& p : pieces) EXPECT_GT(p.right, p.left);
+}
+
+
 TEST(BoardWalk, RowsAndJointsSitAtTheExactBoardPositions) {
     // A board 100.4 px long and a row 25.4 px high: rounded up to 101 and 26
     // px per cell, ten rows would drift 6 px and ten joints 6 px; placed at

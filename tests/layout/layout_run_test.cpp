@@ -318,6 +318,46 @@ TEST(DrawLayout, FooterBelowTheOutline) {
     EXPECT_NEAR((min_x + max_x) / 2.0, 1200, 20);
 }
 
+// Rows stop at the bottom wall as drawn, for typed outlines whose corners
+// lie between design pixels too: the box truncated to whole design pixels
+// would end the rows up to a few drawing pixels off it, laying a row on no
+// floor or leaving the last strip bare.
+TEST(DrawLayout, RowsStopAtTheBottomWall) {
+    struct Case {
+        const char* name;
+        double x0, y0, x1, y1;
+    } cases[] = {
+        {"whole pixels", 30, 30, 200, 120},
+        {"top .9, bottom .1", 30.9, 30.9, 200.3, 120.1},
+        {"top .05, bottom .95", 30.2, 30.05, 150.7, 97.95},
+        {"top .7, bottom .3", 41.7, 29.7, 233.2, 151.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignState d = load_design_fixture("rect_10x8.pk1");
+        d.segment_count = 4;
+        d.segments[0] = OutlineSegment{c.x0, c.y0, c.x1, c.y0};
+        d.segments[1] = OutlineSegment{c.x1, c.y0, c.x1, c.y1};
+        d.segments[2] = OutlineSegment{c.x1, c.y1, c.x0, c.y1};
+        d.segments[3] = OutlineSegment{c.x0, c.y1, c.x0, c.y0};
+        std::vector<WalkPiece> pieces;
+        LayoutRunHooks h = quiet();
+        h.piece_log = &pieces;
+        const LayoutSummary s = drawlayout(d, h);
+        int bottom = 0;
+        for (const Point& p : s.outline) bottom = std::max(bottom, p.y);
+        EXPECT_EQ(s.end_y, bottom);
+        ASSERT_FALSE(pieces.empty());
+        int last_row = 0;
+        for (const WalkPiece& p : pieces) {
+            EXPECT_LT(p.top, bottom);
+            last_row = std::max(last_row, p.row);
+        }
+        // The last row reaches the wall.
+        EXPECT_GE(s.row_top(last_row + 1), bottom);
+    }
+}
+
 TEST(DrawLayout, NoOutlineDoesNothing) {
     DesignState d;
     reset_design(d);

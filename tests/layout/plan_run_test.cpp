@@ -21,6 +21,7 @@
 #include "plan/piece_shape.h"
 #include "platform/error.h"
 #include "testing/rooms.h"
+#include "tests/layout/classic_proof.h"
 #include "tests/layout/layout_fixtures.h"
 #include "tests/plan/cut_list_checker.h"
 
@@ -29,36 +30,10 @@ namespace {
 
 using plan::rooms::Gen;
 using plan::rooms::Outline;
+using test::design_of;
+using test::join;
+using test::prove_classic;
 
-// A metric design whose outline is the room (millimetres) from (30, 30), with
-// 1285 x 192 mm boards.
-DesignState design_of(const Outline& room, int stagger_style = 1, bool kerf = true) {
-    DesignState d;
-    reset_design(d);
-    d.unit_system = kMetric;
-    d.material.board_length = 1285 / 25.4;
-    d.material.board_width = 192 / 25.4;
-    d.style.stagger_style = stagger_style;
-    d.style.kerf = kerf ? 1 : 0;
-    derive_stagger(d.style);
-    d.grid_bitmap = Bitmap(2400, 1700, 32);
-    d.layout_bitmap = Bitmap(2400, 1700, 32);
-    const double px_per_mm = d.grid_pixels / d.feet_per_grid / 304.8;
-    d.segment_count = static_cast<int>(room.size());
-    for (std::size_t i = 0; i < room.size(); ++i) {
-        const plan::Pt& a = room[i];
-        const plan::Pt& b = room[(i + 1) % room.size()];
-        d.segments[i] = OutlineSegment{30 + a.x * px_per_mm, 30 + a.y * px_per_mm, 30 + b.x * px_per_mm,
-                                       30 + b.y * px_per_mm};
-    }
-    return d;
-}
-
-std::string join(const std::vector<std::string>& v) {
-    std::string s;
-    for (std::size_t i = 0; i < v.size() && i < 6; ++i) s += "\n  " + v[i];
-    return s;
-}
 
 TEST(InstallerRun, FiveLinesThenThePlanLineAndItsCutList) {
     DesignState d = design_of(plan::rooms::rect(4000, 5000));
@@ -203,84 +178,6 @@ TEST(PlanRuns, PiecesAloneForEachPlan) {
     EXPECT_THROW(chosen_plan_pieces(d), AppError);
     d.segment_count = 0;
     EXPECT_TRUE(chosen_plan_pieces(d).empty());
-}
-
-// The classic plan's cut list proved from the CSV alone, shapes included:
-// the exact board, no expansion gap (the classic plan leaves none), no slack;
-// every piece on the floor and their area the floor's. The laying rules
-// and a board's factory ends are not checked (the classic walk keeps
-// neither). The drawing's count is the Boards figure; the list may leave a
-// board the drawing counts without floor (a row the drawing lays past a wall,
-// a piece the walk counts at nought), so its own check of the board numbers
-// stands in for the checker's: the drawing's numbers, then the boards it
-// needs beyond them, each used. Export Cut List's run, made without the
-// drawing, gives the same list. Returns the list.
-ClassicCutList prove_classic(const DesignState& design, const std::string& what) {
-    SCOPED_TRACE(what);
-    DesignState d = design;
-    const std::vector<plan::Piece> alone = chosen_plan_pieces(d);
-    const ChosenPlanRun r = run_chosen_plan(d);
-    EXPECT_TRUE(r.ran);
-    EXPECT_EQ(plan::cut_list_csv(alone), plan::cut_list_csv(r.pieces));
-    const ClassicWalk w = classic_walk(d);
-    const ClassicCutList list = classic_cut_list(d, w.pieces, w.boards);
-    EXPECT_EQ(plan::cut_list_csv(list.pieces), plan::cut_list_csv(r.pieces));
-    EXPECT_EQ(r.lines.at(1).rfind("Boards: " + std::to_string(w.boards) + " ", 0), 0u) << r.lines.at(1);
-
-    std::set<int> numbers;
-    for (const plan::Piece& p : list.pieces) numbers.insert(p.board);
-    EXPECT_EQ(static_cast<int>(numbers.size()), list.boards);
-    if (!numbers.empty()) {
-        EXPECT_GE(*numbers.begin(), 1);
-        EXPECT_EQ(std::max(*numbers.rbegin(), w.boards), w.boards + list.more_boards);
-    }
-    for (int n = w.boards + 1; n <= w.boards + list.more_boards; ++n) EXPECT_EQ(numbers.count(n), 1u) << n;
-
-    const plan::Board board = design_board(d);
-    plan::Rules rules;
-    rules.gap = 0;
-    const plan::testing::CutListReport rep =
-        plan::testing::check_cut_list(plan::cut_list_csv(list.pieces), outline_mm(d), board, rules, list.boards);
-    std::vector<std::string> faults;
-    for (const std::string& f : rep.faults) {
-        if (f.find("same factory end") != std::string::npos || f.find("distinct boards") != std::string::npos ||
-            f.find("not numbered") != std::string::npos)
-            continue;
-        faults.push_back(f);
-    }
-    EXPECT_TRUE(faults.empty()) << join(faults);
-    EXPECT_TRUE(rep.off_floor.empty()) << join(rep.off_floor);
-
-    const plan::FloorShape floor(outline_mm(d), 0);
-    double area = 0;
-    for (const plan::Piece& p : list.pieces) {
-        EXPECT_LE(p.length, board.length + 1e-3) << "piece " << p.number;
-        EXPECT_LE(p.width, board.width + 1e-3) << "piece " << p.number;
-        if (p.shape.empty()) {
-            EXPECT_TRUE(floor.covers(p.x0, p.y0, p.x1, p.y1)) << "piece " << p.number;
-            area += p.length * p.width;
-            continue;
-        }
-        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-        for (const plan::Pt& q : p.shape) {
-            x0 = std::min(x0, q.x);
-            y0 = std::min(y0, q.y);
-            x1 = std::max(x1, q.x);
-            y1 = std::max(y1, q.y);
-        }
-        EXPECT_NEAR(x0, p.x0, 1e-9);
-        EXPECT_NEAR(y0, p.y0, 1e-9);
-        EXPECT_NEAR(x1, p.x1, 1e-9);
-        EXPECT_NEAR(y1, p.y1, 1e-9);
-        double on_floor = 0;
-        for (const plan::Polygon& q : floor.clip(p.x0, p.y0, p.x1, p.y1)) on_floor += plan::polygon_area(q);
-        const double a = plan::polygon_area(p.shape);
-        EXPECT_LT(a, p.length * p.width) << "piece " << p.number;
-        EXPECT_LE(a, on_floor + 1e-3) << "piece " << p.number;
-        area += a;
-    }
-    EXPECT_NEAR(area, floor.area(), floor.area() * 1e-3);
-    return list;
 }
 
 TEST(ClassicCutList, RandomRoomsProveTheirPlans) {
@@ -597,6 +494,99 @@ TEST(ClassicCutList, WarningsOnlyWhenRulesAreSet) {
     EXPECT_EQ(lines[6], "Warning: no expansion gap of 3/8\" at the walls");
     EXPECT_EQ(lines[7].rfind("Warning: ", 0), 0u);
     EXPECT_NE(lines[7].find("shorter than 12\""), std::string::npos) << lines[7];
+}
+
+}  // namespace
+}  // namespace plk
+
+namespace plk {
+namespace {
+
+// What a label of the classic drawing says: the new board it names ("#12",
+// "# 12", "#12 Len: …"), or the offcut a piece is cut from ("Len: … (A)",
+// "(lo)Len: … (A)").
+struct LabelSays {
+    int board = 0;
+    std::string from;
+};
+
+LabelSays read_label(const std::string& text) {
+    LabelSays s;
+    if (!text.empty() && text[0] == '#') {
+        s.board = std::atoi(text.c_str() + (text.size() > 1 && text[1] == ' ' ? 2 : 1));
+    } else {
+        const std::size_t open = text.rfind('('), close = text.rfind(')');
+        if (open != std::string::npos && close != std::string::npos && close > open)
+            s.from = text.substr(open + 1, close - open - 1);
+    }
+    return s;
+}
+
+// The classic drawing and the classic cut list show the same pieces: every
+// label lies, within a drawing pixel, on a piece of the list cut from the
+// board or offcut it names, or from the same board as such a piece (a cell a
+// wall parts in two: the label marks one part, the list names the board's
+// first), or where the offcut proved too short in millimetres, on the piece
+// the list gives a board of its own. Every board of the drawing the list cuts
+// from carries its label, unless the drawing leaves it unlabelled: a piece
+// too small to label, or a cell whose floor the scan did not meet.
+TEST(ClassicCutList, DrawingShowsTheSamePieces) {
+    std::vector<std::pair<std::string, DesignState>> designs;
+    designs.push_back({"T room", test::load_design_fixture("../../../docs/room_t.pk1")});
+    designs.push_back({"4 x 5 m room", test::load_design_fixture("../../../docs/room_4x5m.pk1")});
+    designs.push_back({"L fixture", test::load_design_fixture("l_shape.pk1")});
+    designs.push_back({"slanted fixture", test::load_design_fixture("slanted.pk1")});
+    Gen g(4242);
+    designs.push_back({"typed L", design_of(plan::rooms::l_shape(6976.6, 5232.4, 2997.2, 3225.8))});
+    designs.push_back({"stepped", design_of(plan::rooms::stepped(g, 5200, 4100, 5, 4, 2), 2)});
+    designs.push_back({"slanted step", design_of(plan::rooms::slanted_stepped(g, 4700, 3900), 0, false)});
+    designs.push_back({"star", design_of(plan::rooms::star(g, 23, 2200))});
+    for (auto& [name, design] : designs) {
+        SCOPED_TRACE(name);
+        std::vector<LabelRecord> labels;
+        std::vector<WalkPiece> walked;
+        LayoutRunHooks h;
+        h.label_log = &labels;
+        h.piece_log = &walked;
+        const LayoutSummary s = drawlayout(design, h);
+        const ClassicCutList list = classic_cut_list(design, walked, s.boards);
+        EXPECT_EQ(plan::cut_list_csv(list.pieces), plan::cut_list_csv(chosen_plan_pieces(design)));
+        const DrawingFrame f = drawing_frame(design);
+        const double px = kMmPerFoot / f.scale;  // a drawing pixel in mm
+        const std::set<int> own(list.short_offcut.begin(), list.short_offcut.end());
+        auto claims = [&](const plan::Piece& p, const LabelSays& says) {
+            return says.board > 0 ? p.board == says.board
+                                  : p.from == says.from || (own.count(p.number) && p.from == "new");
+        };
+        std::set<int> labelled;
+        for (const LabelRecord& l : labels) {
+            const LabelSays says = read_label(l.text);
+            const double x = f.mm_x(l.x), y = f.mm_y(l.y);
+            bool found = false;
+            for (const plan::Piece& p : list.pieces) {
+                if (x < p.x0 - px || x > p.x1 + px || y < p.y0 - px || y > p.y1 + px) continue;
+                for (const plan::Piece& q : list.pieces)
+                    if (q.board == p.board && claims(q, says)) found = true;
+            }
+            EXPECT_TRUE(found) << "label " << l.text << " at " << l.x << ", " << l.y;
+            if (says.board > 0) labelled.insert(says.board);
+        }
+        int checked = 0;
+        for (const plan::Piece& p : list.pieces) {
+            if (p.from != "new" || p.board > s.boards || labelled.count(p.board)) {
+                checked += labelled.count(p.board) > 0;
+                continue;
+            }
+            // Unlabelled on the drawing: the walk's piece is too small to
+            // label, or a whole cell.
+            bool why = false;
+            for (const WalkPiece& w : walked)
+                if (w.board == p.board)
+                    why = w.length <= 0.075 || std::fabs((w.right - w.left) / s.scale - w.length) < 1e-9;
+            EXPECT_TRUE(why) << "piece " << p.number << " board " << p.board;
+        }
+        EXPECT_GT(checked, 10);
+    }
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ namespace {
 // The cut list rounds to 0.1 mm: one printed value is off by up to kRound,
 // a distance between two by up to twice that; kTol allows for both.
 constexpr double kRound = 0.05;
+// A plan keeps its measures to a micrometre before it prints them: a piece
+// as wide as the board may print up to this much more than kRound over it.
+constexpr double kMicron = 1e-3;
 constexpr double kRule = 0.06;
 constexpr double kTol = 0.15;
 // Clipper works on integers: micrometres.
@@ -295,10 +298,10 @@ CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outl
         for (const Pt& q : l.poly) l.local.push_back(along_x ? q : Pt{q.y, q.x});
         if (std::fabs(l.hi - l.lo - l.length) > kTol || std::fabs(l.c1 - l.c0 - l.width) > kTol)
             fault(id + ": size does not match its rectangle");
-        if (l.length <= 0 || l.length > board.length + kRound + length_slack)
+        if (l.length <= 0 || l.length > board.length + kRound + kMicron + length_slack)
             fault(id + " longer than a board or empty");
         if (l.width <= 0) fault(id + " is 0 mm wide");
-        if (l.width > board.width + kRound) fault(id + " wider than a board");
+        if (l.width > board.width + kRound + kMicron) fault(id + " wider than a board");
     }
 
     // Boards: as many distinct as the Boards figure, numbered 1..Boards.
@@ -351,7 +354,7 @@ CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outl
                 fault("board " + std::to_string(b) + " gives a whole piece and more");
         }
         used += board.kerf * static_cast<double>(v.size() - 1);
-        if (used > board.length + length_slack + kRound * static_cast<double>(v.size()) + 1e-9)
+        if (used > board.length + length_slack + (kRound + kMicron) * static_cast<double>(v.size()))
             fault("board " + std::to_string(b) + " gives " + std::to_string(used) + " mm");
         if (starts > 1 || ends > 1) fault("board " + std::to_string(b) + " gives two pieces with the same factory end");
         std::sort(v.begin(), v.end(), [](const Line* a, const Line* b2) { return a->piece < b2->piece; });
