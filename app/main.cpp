@@ -1,12 +1,14 @@
 // quartel: the floor planner. Arguments that need no window (--version,
 // --help, --layout ...) are handled headless; anything else opens the window,
 // with an optional design file named on the command line.
+#include <QDir>
 #include <QGuiApplication>
 #include <QStringList>
 #include <exception>
 
 #include "app/application.h"
 #include "app/cli.h"
+#include "app/document.h"
 #include "app/levmain.h"
 #include "app/pdf_report.h"
 #include "platform/numfmt.h"
@@ -31,6 +33,10 @@ int main(int argc, char** argv) {
 
     plk::Application app(argc, argv);
     plk::init_regional_settings();
+    // Saved designs, the backup and the drawing go to the working folder: a
+    // launcher that starts the program in "/" gets the user's documents.
+    const QString folder = plk::writable_folder(QDir::currentPath());
+    if (folder != QDir::currentPath()) QDir::setCurrent(folder);
     try {
         plk::Tlevmain window(args);
         window.show();

@@ -1,6 +1,7 @@
 #include "editor/dimensions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "design/outline.h"
@@ -8,13 +9,18 @@
 #include "editor/outline_draw.h"
 #include "helperlib/common.h"
 #include "platform/dc.h"
+#include "platform/numfmt.h"
 
 namespace plk {
 
 namespace {
 
+// A length on the drawing: metric drawings keep to millimetres throughout
+// (no mix of "1140mm" and "4.877m"), English ones to feet and inches.
 std::string length_text(const DesignState& d, double pixels) {
-    return format_length(d, pixels_to_feet(d, pixels));
+    const double feet = pixels_to_feet(d, pixels);
+    if (d.unit_system == kMetric) return format_fixed(feet * 12 * 25.4, 0) + "mm";
+    return format_length(d, feet);
 }
 
 void prepare_text(Dc& dc, Color c) {
@@ -101,6 +107,8 @@ void draw_segment_dimensions(DesignState& d, ViewHost& host) {
         }
 
         if (X1 != X2) {
+            // The label sits where it always has; its text is the wall's
+            // exact length, as typed or listed in the wall table.
             const double D = horizontal ? R - L
                                         : cdistance(trunc_px(L), trunc_px(T), trunc_px(R), trunc_px(B));
             int x = trunc_px(L + D * 0.5);
@@ -112,17 +120,21 @@ void draw_segment_dimensions(DesignState& d, ViewHost& host) {
                 const bool to_left = Y1 < Y2 || (Y1 == Y2 && o == 1);
                 x += to_left ? -30 : 30;
             }
-            dc.text_out(x, y, length_text(d, D));
+            dc.text_out(x, y, segment_length_text(d, s));
         } else if (Y1 != Y2) {
             const double D = B - T;
             const int y = trunc_px(T + D * 0.5);
             // The text goes opposite the line for orientation 1, beside it for 2.
             const bool text_right = o == 1 ? Y2 < Y1 : !(Y2 > Y1);
             const int x = text_right ? trunc_px(R + 20) : trunc_px(L - 20);
-            dc.text_out(x, y, length_text(d, D));
+            dc.text_out(x, y, segment_length_text(d, s));
         }
     }
     host.panel_changed();
+}
+
+std::string segment_length_text(const DesignState& d, const OutlineSegment& s) {
+    return length_text(d, std::hypot(s.x2 - s.x1, s.y2 - s.y1));
 }
 
 std::string drawing_size_text(DesignState& d, Point draw_start, Point p) {
