@@ -13,7 +13,9 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -93,6 +95,10 @@ constexpr const char* kClosedStatus =
     "The room is closed. Edit > Layout lays the boards; Edit > Walls... edits the walls.";
 constexpr const char* kNothingToLay = "The design has no room yet: draw or open one first, then lay it out.";
 constexpr int kLogoWidth = 147;
+// The header strip and the estimate box in it, at their smallest.
+constexpr int kPanelHeight = 107;
+constexpr int kMemoWidth = 249;
+constexpr int kMemoHeight = 87;
 constexpr int kLogoHeight = 77;
 
 // Sets the English/Metric marks from unit_system when the scope ends, also
@@ -297,7 +303,7 @@ void Tlevmain::build_controls() {
     Panel6 = new QFrame(central);
     Panel6->setObjectName("Panel6");
     Panel6->setFrameShape(QFrame::NoFrame);
-    Panel6->setFixedHeight(107);
+    Panel6->setFixedHeight(kPanelHeight);
     column->addWidget(Panel6);
 
     Image2 = new QLabel(Panel6);
@@ -311,9 +317,10 @@ void Tlevmain::build_controls() {
 
     Memo1 = new QPlainTextEdit(Panel6);
     Memo1->setObjectName("Memo1");
-    Memo1->setGeometry(308, 2, 249, 87);
+    Memo1->setGeometry(308, 2, kMemoWidth, kMemoHeight);
     Memo1->setReadOnly(true);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->hide();
 
     progress1 = new QProgressBar(Panel6);
@@ -1111,8 +1118,29 @@ void Tlevmain::set_status_text(const std::string& text) {
     pump_messages();
 }
 
-void Tlevmain::memo_clear() { Memo1->clear(); }
-void Tlevmain::memo_add(const std::string& line) { Memo1->appendPlainText(QString::fromStdString(line)); }
+void Tlevmain::memo_clear() {
+    Memo1->clear();
+    fit_memo();
+}
+
+void Tlevmain::memo_add(const std::string& line) {
+    Memo1->appendPlainText(QString::fromStdString(line));
+    fit_memo();
+}
+
+void Tlevmain::fit_memo() {
+    // Every line of the estimate shows without scrolling: the box grows to
+    // its text, and the header strip with it.
+    const QFontMetrics fm(Memo1->font());
+    int widest = 0;
+    const QStringList lines = Memo1->toPlainText().split('\n');
+    for (const QString& l : lines) widest = std::max(widest, fm.horizontalAdvance(l));
+    const int frame = 2 * Memo1->frameWidth() + 2 * static_cast<int>(Memo1->document()->documentMargin());
+    const int width = std::max(kMemoWidth, widest + frame + 8);
+    const int height = std::max(kMemoHeight, static_cast<int>(lines.size()) * fm.lineSpacing() + frame + 4);
+    Memo1->setGeometry(Memo1->x(), Memo1->y(), width, height);
+    Panel6->setFixedHeight(std::max(kPanelHeight, Memo1->y() + height + 4));
+}
 void Tlevmain::show_memo(bool visible) { Memo1->setVisible(visible); }
 int Tlevmain::progress() const { return progress1->value(); }
 void Tlevmain::set_progress(int position) { progress1->setValue(position); }

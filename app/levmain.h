@@ -218,6 +218,8 @@ private:
     // The mode tabs from tab_names.
     void show_tabs();
     void place_dimlabel();
+    // Sizes the estimate box to show all its lines.
+    void fit_memo();
     void schedule_activate();
     // Says so in the status bar when the outline has just been closed (it
     // was not finished in `mode_before`).

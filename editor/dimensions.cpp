@@ -92,6 +92,7 @@ void draw_segment_dimensions(DesignState& d, ViewHost& host) {
         const bool vertical = R == L && B != T;
 
         bool above = false;
+        int line_x = 0;  // the vertical dimension line's x, when there is one
         if (horizontal) {
             above = (o == 1 && X1 < X2) || (o == 2 && X1 > X2);
             const int yd = above ? trunc_px(T - 10) : trunc_px(B + 10);
@@ -101,6 +102,7 @@ void draw_segment_dimensions(DesignState& d, ViewHost& host) {
         } else if (vertical) {
             const bool left = (o == 1 && Y2 < Y1) || (o == 2 && Y2 > Y1);
             const int xd = left ? trunc_px(L - 10) : trunc_px(R + 10);
+            line_x = xd;
             line(dc, xd, trunc_px(T), xd, trunc_px(B));
             tick(dc, xd, trunc_px(T));
             tick(dc, xd, trunc_px(B));
@@ -114,7 +116,8 @@ void draw_segment_dimensions(DesignState& d, ViewHost& host) {
             int x = trunc_px(L + D * 0.5);
             int y;
             if (horizontal) {
-                y = above ? trunc_px(T - 5) : trunc_px(B + 25);
+                // Above, the text stands clear over its line (at T - 10).
+                y = above ? trunc_px(T - 14) : trunc_px(B + 25);
             } else {
                 y = trunc_px(midpoint(T, B));
                 const bool to_left = Y1 < Y2 || (Y1 == Y2 && o == 1);
@@ -126,8 +129,15 @@ void draw_segment_dimensions(DesignState& d, ViewHost& host) {
             const int y = trunc_px(T + D * 0.5);
             // The text goes opposite the line for orientation 1, beside it for 2.
             const bool text_right = o == 1 ? Y2 < Y1 : !(Y2 > Y1);
-            const int x = text_right ? trunc_px(R + 20) : trunc_px(L - 20);
-            dc.text_out(x, y, segment_length_text(d, s));
+            int x = text_right ? trunc_px(R + 20) : trunc_px(L - 20);
+            const std::string text = segment_length_text(d, s);
+            // Beside its own line, the text moves out so the line does not
+            // strike it through.
+            if (vertical && (text_right == (line_x > trunc_px(R)))) {
+                const int half = dc.text_extent(text).x / 2 + 4;
+                x = text_right ? line_x + half : line_x - half;
+            }
+            dc.text_out(x, y, text);
         }
     }
     host.panel_changed();
