@@ -59,10 +59,21 @@ void draw_overall_dimensions(DesignState& d, ViewHost& host) {
     line(dc, xh + 8, trunc_px(max_y - 8), xh - 8, trunc_px(max_y + 8));
 
     prepare_text(dc, kOverallDimensionColor);
-    if (max_x - min_x > 0)
-        dc.text_out(trunc_px(min_x + (max_x - min_x) * 0.5), trunc_px(min_y - 50), length_text(d, max_x - min_x));
-    if (max_y - min_y > 0)
-        dc.text_out(trunc_px(min_x - 60), trunc_px(min_y + (max_y - min_y) * 0.5), length_text(d, max_y - min_y));
+    // A text that would fall mostly off the canvas's top or left edge (an
+    // outline near that edge) goes to the other side of the outline instead.
+    const double canvas_left = -host.scroll_x(), canvas_top = -host.scroll_y();
+    if (max_x - min_x > 0) {
+        const std::string text = length_text(d, max_x - min_x);
+        double y = min_y - 50;
+        if (y - dc.text_extent(text).y / 2.0 < canvas_top) y = max_y + 50;
+        dc.text_out(trunc_px(min_x + (max_x - min_x) * 0.5), trunc_px(y), text);
+    }
+    if (max_y - min_y > 0) {
+        const std::string text = length_text(d, max_y - min_y);
+        double x = min_x - 60;
+        if (x < canvas_left) x = max_x + 60 + dc.text_extent(text).x / 2.0;
+        dc.text_out(trunc_px(x), trunc_px(min_y + (max_y - min_y) * 0.5), text);
+    }
     host.panel_changed();
 }
 
