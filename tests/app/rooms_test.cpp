@@ -131,6 +131,9 @@ TEST_F(RoomsTest, WallTableAndTemplateForm) {
             f.accept();
             EXPECT_TRUE(f.isVisible());
             EXPECT_NE(f.message->text().indexOf("cross"), -1);
+            f.table->setCurrentCell(0, 0);
+            f.DeleteClick();  // a new edit: the old reason goes
+            EXPECT_TRUE(f.message->text().isEmpty()) << f.message->text().toStdString();
             f.reject();
         },
         [&] { win.idm_wallsClick(); });

@@ -2,6 +2,8 @@
 // design, the canvas, scrolling, units, and drawing with the mouse.
 #include <QElapsedTimer>
 #include <QAction>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -162,6 +164,38 @@ TEST_F(Window, DrawingARoomWithTheMouse) {
     click(200, 200);
     click(250, 200);
     EXPECT_EQ(m.design.segment_count, 4);
+}
+
+// No text outlives what it was about: the drawing hint once the room is
+// closed, the size label after New, an error once a good length is typed.
+TEST_F(Window, StaleTextsAreReplaced) {
+    Tlevmain& m = start();
+    draw_rectangle();
+    EXPECT_EQ(m.statusbar->currentMessage(),
+              "The room is closed. Edit > Layout lays the boards; Edit > Walls... edits the walls.");
+
+    m.idm_new->trigger();
+    settle();
+    click(30, 60);
+    move_to(90, 60);
+    ASSERT_TRUE(m.dimlabel->isVisible());
+    m.idm_new->trigger();
+    settle();
+    EXPECT_FALSE(m.dimlabel->isVisible()) << "no size label without a chain";
+
+    click(30, 60);
+    move_to(90, 60);
+    QTest::keyClicks(m.placedisplay, "3,4,5");
+    QTest::keyClick(m.placedisplay, Qt::Key_Return);
+    settle(1);
+    EXPECT_FALSE(m.statusbar->currentMessage().isEmpty()) << "the wrong entry is named";
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(m.placedisplay, &escape);  // drops the typing only
+    QTest::keyClicks(m.placedisplay, "2'");
+    QTest::keyClick(m.placedisplay, Qt::Key_Return);
+    settle(1);
+    EXPECT_EQ(m.design.segment_count, 1);
+    EXPECT_TRUE(m.statusbar->currentMessage().isEmpty()) << m.statusbar->currentMessage().toStdString();
 }
 
 TEST_F(Window, DoubleClickEndsTheChainAtThatPoint) {
