@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <utility>
 
 #include "app/recent_files.h"
@@ -35,6 +36,14 @@ private:
 
 }  // namespace
 
+QString writable_folder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (!QDir(folder).isRoot() && info.isDir() && info.isWritable()) return QDir(folder).absolutePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir().mkpath(documents) && QFileInfo(documents).isWritable()) return documents;
+    return QDir::homePath();
+}
+
 Document::Document(DocumentHost& host) : host_(host), directory_(QDir::currentPath()) {}
 
 UndoState Document::undo_state() const {
@@ -43,6 +52,7 @@ UndoState Document::undo_state() const {
 
 void Document::restore(const UndoState& s) {
     restore_snapshot(design, s.design);
+    host_.design_changed();
     host_.show_undo_state(s);
 }
 
@@ -52,6 +62,8 @@ void Document::record_change(const QString& what, const std::function<void()>& c
     UndoState after = undo_state();
     if (after == before) return;
     undo_stack_.push(new DesignChange(*this, what, std::move(before), std::move(after)));
+    host_.design_changed();
+    host_.show_modified();
 }
 
 void Document::mark_saved(const QString& path) {
@@ -80,19 +92,8 @@ void Document::start_new(int min_width, int min_height) {
 }
 
 std::vector<std::string> Document::open(const std::string& path, const std::function<void()>& named) {
-    bool was_named = false;
-    std::vector<std::string> warnings;
-    try {
-        warnings = open_design(design, path, [&] {
-            was_named = true;
-            if (named) named();
-        });
-    } catch (const AppError&) {
-        // Once the file was read, what the design holds came from the file,
-        // not from the user: it is no unsaved work.
-        if (was_named) mark_saved({});
-        throw;
-    }
+    // A file that fails to open leaves the design, its file and history alone.
+    std::vector<std::string> warnings = open_design(design, path, named);
     const QString file = QString::fromStdString(path);
     directory_ = QFileInfo(file).absolutePath();
     mark_saved(file);
@@ -100,12 +101,13 @@ std::vector<std::string> Document::open(const std::string& path, const std::func
     return warnings;
 }
 
-void Document::save() {
-    if (!can_save(design)) return;
-    save_design_as(design, kSaveFileName);
-    directory_ = QDir::currentPath();
-    mark_saved(kSaveFileName);
+bool Document::save() {
+    if (!can_save(design) || current_path_.isEmpty()) return false;
+    save_as(current_path_);
+    return true;
 }
+
+QString Document::first_save_name() const { return QDir(directory_).filePath(kSaveFileName); }
 
 void Document::save_as(const QString& path) {
     save_as_name_ = path;

@@ -18,6 +18,12 @@
 
 namespace plk {
 
+// The folder the program works in (Save, the backup, the drawing): `folder`,
+// unless it is the file system's root or cannot be written (a launcher
+// starting the program in "/"); then the user's documents folder, made when
+// missing, or else the home folder.
+QString writable_folder(const QString& folder);
+
 // What an undo step brings back: the design with the chain being drawn, and
 // whether Layout was on offer.
 struct UndoState {
@@ -39,6 +45,9 @@ public:
     virtual void show_modified() = 0;
     // The recent-files list has changed (the File menu shows it).
     virtual void show_recent_files() = 0;
+    // The design has changed (a change, undo or redo): what was worked out
+    // from it before, such as the estimate, no longer holds.
+    virtual void design_changed() {}
 };
 
 class Document {
@@ -71,12 +80,13 @@ public:
     // cannot be read everything is still done, then AppError is thrown.
     void start_new(int min_width, int min_height);
     // Open: reads the design at `path` (open_design; `named` runs once the
-    // design has its name). Returns the file's warnings (open_design). On a
-    // failure after the file was read, what the design holds came from the
-    // file and counts as saved; the history stays.
+    // design has its name). Returns the file's warnings (open_design). A
+    // failure leaves the design, its file and the history as they were.
     std::vector<std::string> open(const std::string& path, const std::function<void()>& named = {});
-    // Save: kSaveFileName in the working directory; nothing without an outline.
-    void save();
+    // Save: writes the design over its own file (current_path). False, with
+    // nothing written, when the design has no file of its own yet: the window
+    // then asks for a name (first_save_name).
+    bool save();
     // Save As (also Save from the prompt): writes `path`, remembered as the
     // name Save As offers next even when writing fails. Throws AppError.
     void save_as(const QString& path);
@@ -86,6 +96,9 @@ public:
     QString directory() const { return directory_; }
     // The name Save As offers.
     QString save_as_name() const { return save_as_name_; }
+    // What the first Save of a design without a file offers: kSaveFileName
+    // in the folder the file dialogs start in.
+    QString first_save_name() const;
     // The name the prompt about unsaved changes offers: the design's own file
     // when it has one.
     QString prompt_save_name() const { return current_path_.isEmpty() ? save_as_name_ : current_path_; }

@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QFrame>
@@ -12,7 +13,9 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -23,6 +26,10 @@
 #include <QTimer>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <cmath>
 
 #include "app/aboutform.h"
 #include "app/application.h"
@@ -43,6 +50,7 @@
 #include "dialogs/templateform.h"
 #include "dialogs/wallsform.h"
 #include "editor/dimensions.h"
+#include "design/outline.h"
 #include "editor/view.h"
 #include "platform/datadirs.h"
 #include "platform/error.h"
@@ -83,7 +91,14 @@ namespace plk {
 namespace {
 
 constexpr const char* kNewStatus = "Click grid area, move mouse, click at each intersection. Click in place to end.";
+constexpr const char* kClosedStatus =
+    "The room is closed. Edit > Layout lays the boards; Edit > Walls... edits the walls.";
+constexpr const char* kNothingToLay = "The design has no room yet: draw or open one first, then lay it out.";
 constexpr int kLogoWidth = 147;
+// The header strip and the estimate box in it, at their smallest.
+constexpr int kPanelHeight = 107;
+constexpr int kMemoWidth = 249;
+constexpr int kMemoHeight = 87;
 constexpr int kLogoHeight = 77;
 
 // Sets the English/Metric marks from unit_system when the scope ends, also
@@ -164,10 +179,8 @@ Tlevmain::Tlevmain(const QStringList& args, QWidget* parent) : QMainWindow(paren
     tab_names = QStringList{"Outline"};
     design.program_dir = program_directory();
     Label74->setText(kReleaseText);
-    application_title_ = "Plankora";
     design.edit_mode = 1;
     design.drawing_active = 0;
-    set_caption("Plankora");
     document.mark_saved({});
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState s) { on_application_state(s); });
@@ -221,10 +234,23 @@ void Tlevmain::build_menus() {
     idm_undo->setShortcut(QKeySequence::Undo);
     idm_redo = document.undo_stack()->createRedoAction(this, "&Redo");
     idm_redo->setObjectName("idm_redo");
-    idm_redo->setShortcut(QKeySequence::Redo);
+    // Ctrl+Y as well as the platform's redo key (Ctrl+Shift+Z here).
+    QList<QKeySequence> redo_keys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+        if (!redo_keys.contains(k)) redo_keys << k;
+    idm_redo->setShortcuts(redo_keys);
     edit->addAction(idm_undo);
     edit->addAction(idm_redo);
     idm_walls = add(edit, "&Walls...", "idm_walls", &Tlevmain::idm_wallsClick);
+
+    QMenu* view = menuBar()->addMenu("&View");
+    view->setObjectName("View1");
+    idm_zoomin = add(view, "Zoom &In", "idm_zoomin", &Tlevmain::idm_zoominClick);
+    idm_zoomout = add(view, "Zoom &Out", "idm_zoomout", &Tlevmain::idm_zoomoutClick);
+    idm_zoomfit = add(view, "Zoom to &Fit", "idm_zoomfit", &Tlevmain::idm_zoomfitClick);
+    idm_zoomin->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    idm_zoomout->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    idm_zoomfit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("Help1");
@@ -277,7 +303,7 @@ void Tlevmain::build_controls() {
     Panel6 = new QFrame(central);
     Panel6->setObjectName("Panel6");
     Panel6->setFrameShape(QFrame::NoFrame);
-    Panel6->setFixedHeight(107);
+    Panel6->setFixedHeight(kPanelHeight);
     column->addWidget(Panel6);
 
     Image2 = new QLabel(Panel6);
@@ -291,9 +317,10 @@ void Tlevmain::build_controls() {
 
     Memo1 = new QPlainTextEdit(Panel6);
     Memo1->setObjectName("Memo1");
-    Memo1->setGeometry(308, 2, 249, 87);
+    Memo1->setGeometry(308, 2, kMemoWidth, kMemoHeight);
     Memo1->setReadOnly(true);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->hide();
 
     progress1 = new QProgressBar(Panel6);
@@ -376,15 +403,23 @@ void Tlevmain::build_controls() {
     statusbar = new QStatusBar(this);
     statusbar->setObjectName("statusbar");
     setStatusBar(statusbar);
+    zoom_label = new QLabel("100%", statusbar);
+    zoom_label->setObjectName("zoom_label");
+    zoom_label->setToolTip("Zoom: Ctrl+wheel, Ctrl++, Ctrl+-, Ctrl+0 to fit");
+    statusbar->addPermanentWidget(zoom_label);
 
     placedisplay->on_mouse_down = [this](MouseButton b, int x, int y) {
+        const int mode = design.edit_mode;
         document.record_change("Draw", [&] { editor.mouse_down(b, x, y); });
+        show_room_closed(mode);
+        make_room_for_design();
         show_modified();
     };
     placedisplay->on_key = [this](QKeyEvent* e) { return typed_key(e); };
     placedisplay->on_mouse_move = [this](int x, int y) {
         if (editor.mouse_move(x, y)) placedisplay->setCursor(Qt::CrossCursor);
     };
+    placedisplay->on_wheel = [this](QWheelEvent* e) { wheel(e); };
     placedisplay->on_resized = [this] {
         place_dimlabel();
         FormResize();
@@ -402,16 +437,20 @@ void Tlevmain::place_dimlabel() {
     dimlabel->setGeometry(0, 0, placedisplay->width(), dimlabel->sizeHint().height());
 }
 
-void Tlevmain::set_caption(const QString& caption) {
-    application_title_ = caption;
-    show_modified();
+QString Tlevmain::design_name() const {
+    const QString path = document.current_path();
+    if (!path.isEmpty()) return QFileInfo(path).fileName();
+    return "New design";
 }
 
 void Tlevmain::show_modified() {
     const bool modified = document.is_modified();
-    // Qt shows the "[*]" placeholder the platform's way (an asterisk in the
-    // title, or the close button's dot) and hides it while unmodified.
-    setWindowTitle(modified ? application_title_ + "[*]" : application_title_);
+    // One form for every design: "name.pk1 — Plankora". Qt shows the "[*]"
+    // placeholder the platform's way (an asterisk in the title, or the close
+    // button's dot) and hides it while unmodified.
+    const QString name = design_name();
+    application_title_ = name + QString::fromUtf8(" \u2014 Plankora");
+    setWindowTitle(name + QString::fromUtf8("[*] \u2014 Plankora"));
     setWindowModified(modified);
 }
 
@@ -462,7 +501,11 @@ void Tlevmain::show_recent_files() {
     const QStringList paths = document.recent_files();
     for (int i = 0; i < paths.size(); ++i) {
         const QString path = paths[i];
-        QAction* a = recent_menu->addAction(QString("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        // The name first, then its folder: two designs of one name stay apart.
+        const QFileInfo info(path);
+        QAction* a = recent_menu->addAction(QString("&%1 %2  (%3)")
+                                                .arg(i + 1)
+                                                .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())));
         a->setData(path);
         a->setStatusTip(path);
         a->setToolTip(path);
@@ -532,7 +575,12 @@ void Tlevmain::FormActivate() {
         canvas_error_.clear();
         QTimer::singleShot(0, this, [text] { Application::show_error(text); });
     }
-    if (!start_file.isEmpty()) load_design(file_name_part(start_file.toStdString()));
+    if (!start_file.isEmpty()) {
+        // A path that names a file (a launcher gives the full path) opens that
+        // file; otherwise the name is read from the working folder.
+        const std::string given = start_file.toStdString();
+        load_design(QFileInfo(start_file).isFile() ? given : file_name_part(given));
+    }
     FormPaint();
 }
 
@@ -633,7 +681,8 @@ void Tlevmain::idm_newClick() {
     }
     enable_view_drawing(false);
     enable_layout(false);
-    set_caption("[new design] Plankora");
+    show_dimlabel(false);
+    show_modified();
     memo_clear();
     show_memo(false);
     tab_names = QStringList{"Outline"};
@@ -643,6 +692,10 @@ void Tlevmain::idm_newClick() {
     repaint_view(design, *this);
     set_status_text(kNewStatus);
     FormPaint();
+    // The grid at once, at the canvas's top left, with the prompt over it.
+    set_scroll_ranges(design, *this);
+    show_grid(design, *this);
+    scroll_to(0, 0);
     show_unit_marks();
     if (!canvas_problem.empty()) Application::show_error(canvas_problem);
 }
@@ -655,7 +708,24 @@ void Tlevmain::idm_openClick() {
     load_design(path.toStdString());
 }
 
-void Tlevmain::idm_saveClick() { document.save(); }
+void Tlevmain::idm_saveClick() {
+    if (!can_save(design)) return;
+    // The design's own file, unless it is one the program must not replace
+    // (an installed example): then, as for a design without a file, ask.
+    const QString own = document.current_path();
+    if (!own.isEmpty()) {
+        bool writable = true;
+        try {
+            check_output_path(own.toStdString(), {}, "design");
+        } catch (const AppError&) {
+            writable = false;
+        }
+        if (writable && document.save()) return;
+    }
+    const QString path = ask_save_path("Save", "Floor Layout |*.PK1", "PK1", document.first_save_name(),
+                                       SaveKind::Design, "design");
+    if (!path.isEmpty()) document.save_as(path);
+}
 
 void Tlevmain::idm_saveasClick() {
     if (!can_save(design)) return;
@@ -666,14 +736,16 @@ void Tlevmain::idm_saveasClick() {
 
 void Tlevmain::load_design(const std::string& path) {
     WaitCursor wait(*this);
+    // The marks follow the units of the design shown, also when reading fails.
+    UnitMarksInStep marks(*this);
+    // A file that fails to open leaves the window as it was.
+    const std::vector<std::string> warnings = document.open(path);
     memo_clear();
+    show_memo(false);
+    grow_canvas_to_fit(design);
     draw_grid(design);
     show_grid(design, *this);
     pump_messages();
-    // The marks follow the units read so far, also when reading fails.
-    UnitMarksInStep marks(*this);
-    const std::vector<std::string> warnings =
-        document.open(path, [this] { set_caption(QString::fromStdString("[" + design.file_name + "] Floor Plan")); });
     repaint_view(design, *this);
     pump_messages();
     repaint_view(design, *this);
@@ -684,6 +756,7 @@ void Tlevmain::load_design(const std::string& path) {
     memo_clear();
     flash_outline(design, *this);
     repaint_with_dimensions(design, *this);
+    scroll_to_design();
     // The file opened, but parts of it were skipped: say so where the path was.
     if (!warnings.empty()) {
         std::string text;
@@ -739,7 +812,10 @@ void Tlevmain::idm_rulesClick() {
 }
 
 void Tlevmain::idm_cutlistClick() {
-    if (design.segment_count < 1) return;
+    if (design.segment_count < 1) {
+        set_status_text(kNothingToLay);
+        return;
+    }
     const QString path =
         ask_save_path("Export Cut List", "Cut List|*.CSV", "CSV", "cutlist.csv", SaveKind::Export, "cut list");
     if (path.isEmpty()) return;
@@ -751,7 +827,13 @@ void Tlevmain::idm_cutlistClick() {
 
 void Tlevmain::idm_layoutClick() { idm_layout_command(design, *this); }
 
-void Tlevmain::idm_pricecalcClick() { idm_pricecalc_command(design, *this); }
+void Tlevmain::idm_pricecalcClick() {
+    if (design.segment_count < 1) {
+        set_status_text(kNothingToLay);
+        return;
+    }
+    idm_pricecalc_command(design, *this);
+}
 
 // ---- Print and PDF -------------------------------------------------------
 
@@ -789,7 +871,9 @@ void Tlevmain::idm_wallsClick() {
         if (f.exec() != QDialog::Accepted) return;
         enable_view_drawing(false);
         enable_layout(true);
+        make_room_for_design();
         show_design_view(design, *this);
+        scroll_to_design();
     });
 }
 
@@ -801,8 +885,10 @@ void Tlevmain::idm_templateClick() {
         editor.resume_chain({});
         enable_view_drawing(false);
         enable_layout(true);
+        make_room_for_design();
         flash_outline(design, *this);
         show_design_view(design, *this);
+        scroll_to_design();
     });
 }
 
@@ -821,8 +907,31 @@ void Tlevmain::show_undo_state(const UndoState& s) {
     show_dimlabel(design.drawing_active == 1);
     if (design.drawing_active == 1)
         set_dimlabel_text(drawing_size_text(design, editor.draw_start(), editor.draw_end()));
+    make_room_for_design();
     show_design_view(design, *this);
     show_modified();
+}
+
+void Tlevmain::make_room_for_design() {
+    if (!grow_canvas_to_fit(design)) return;
+    // A fresh, larger canvas: the grid again, and the view over it.
+    draw_grid(design);
+    design.layout_bitmap = design.grid_bitmap;
+    design.grid_ready = 1;
+    set_scroll_ranges(design, *this);
+    repaint_with_dimensions(design, *this);
+    editor.redraw_band();
+}
+
+void Tlevmain::show_room_closed(int mode_before) {
+    if (mode_before != 2 && design.edit_mode == 2 && design.segment_count >= 3)
+        set_status_text(kClosedStatus);
+}
+
+void Tlevmain::design_changed() {
+    memo_clear();
+    show_memo(false);
+    enable_view_drawing(false);
 }
 
 bool Tlevmain::typed_key(QKeyEvent* e) {
@@ -832,7 +941,12 @@ bool Tlevmain::typed_key(QKeyEvent* e) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (!editor.typing()) return false;
         const bool lock_45 = e->modifiers().testFlag(Qt::ShiftModifier);
+        const int mode = design.edit_mode;
+        // A message about an earlier entry goes; a wrong entry puts its own.
+        statusbar->clearMessage();
         document.record_change("Typed wall", [&] { editor.confirm_typed_length(lock_45); });
+        show_room_closed(mode);
+        make_room_for_design();
         return true;
     }
     if (key == Qt::Key_Backspace) return editor.type_backspace();
@@ -846,8 +960,8 @@ bool Tlevmain::typed_key(QKeyEvent* e) {
 
 void Tlevmain::open_help_page(const std::string& page) {
     const std::string path = find_help_page(page);
-    open_document(path);  // the result is not examined
     statusbar->showMessage(QString::fromStdString(path));
+    help_window_ = show_help_window(this, path, open_document, help_window_);
 }
 
 void Tlevmain::idm_helpClick() { open_help_page(help_page_for(design.file_name)); }
@@ -856,6 +970,109 @@ void Tlevmain::idm_aboutClick() {
     show_about_box();
     pump_messages();
     redraw_with_dimensions(design, *this);
+}
+
+// ---- View menu: zoom and scrolling ---------------------------------------
+
+namespace {
+
+// The zoom steps of Zoom In and Out and of the wheel.
+constexpr double kZoomSteps[] = {0.25, 1.0 / 3, 0.5, 2.0 / 3, 0.75, 1, 1.25, 1.5, 2, 3, 4};
+
+}  // namespace
+
+void Tlevmain::set_zoom(double zoom, QPointF anchor) {
+    zoom = std::clamp(zoom, kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]);
+    if (std::isnan(anchor.x())) anchor = QPointF(placedisplay->width() / 2.0, placedisplay->height() / 2.0);
+    // The canvas point under the anchor stays under it.
+    const QPoint before = placedisplay->surface_point(anchor);
+    const QPoint canvas(scroll_x() + before.x(), scroll_y() + before.y());
+    placedisplay->set_zoom(zoom);
+    const QPoint after = placedisplay->surface_point(anchor);
+    scroll_to(canvas.x() - after.x(), canvas.y() - after.y());
+    zoom_label->setText(QString("%1%").arg(std::lround(zoom * 100)));
+}
+
+void Tlevmain::scroll_to(int x, int y) {
+    set_scroll_ranges(design, *this);
+    // One repaint for both bars.
+    const QSignalBlocker bx(xscroll), by(yscroll);
+    xscroll->setValue(x);
+    yscroll->setValue(y);
+    repaint_with_dimensions(design, *this);
+    editor.redraw_band();
+}
+
+void Tlevmain::step_zoom(int steps, QPointF anchor) {
+    const double now = placedisplay->zoom();
+    double next = now;
+    if (steps > 0) {
+        for (double z : kZoomSteps)
+            if (z > now + 1e-9) {
+                next = z;
+                break;
+            }
+    } else if (steps < 0) {
+        for (double z : kZoomSteps)
+            if (z < now - 1e-9) next = z;
+    }
+    set_zoom(next, anchor);
+}
+
+void Tlevmain::idm_zoominClick() { step_zoom(1); }
+void Tlevmain::idm_zoomoutClick() { step_zoom(-1); }
+
+void Tlevmain::idm_zoomfitClick() {
+    if (stored_segments(design) < 1) {
+        set_zoom(1);
+        scroll_to(0, 0);
+        return;
+    }
+    // The outline with room for its dimensions around it fills the panel.
+    constexpr double kRoom = 80;
+    const OutlineBox box = outline_box(design);
+    const double w = box.max_x - box.min_x + 2 * kRoom, h = box.max_y - box.min_y + 2 * kRoom;
+    const double ratio = placedisplay->device_ratio() / panel_pixel_scale(placedisplay->device_ratio());
+    const double fit = std::min(placedisplay->width() * ratio / w, placedisplay->height() * ratio / h);
+    double zoom = kZoomSteps[0];
+    for (double z : kZoomSteps)
+        if (z <= fit + 1e-9) zoom = z;
+    set_zoom(zoom);
+    scroll_to_design();
+}
+
+void Tlevmain::scroll_to_design() {
+    if (stored_segments(design) < 1) {
+        scroll_to(0, 0);
+        return;
+    }
+    // Room for the dimensions around the outline.
+    constexpr double kRoom = 80;
+    const OutlineBox box = outline_box(design);
+    const Bitmap& panel = panel_surface();
+    auto place = [](double low, double high, int scroll, int size) {
+        low -= kRoom;
+        high += kRoom;
+        if (low >= scroll && high <= scroll + size) return scroll;  // already in view
+        if (high - low <= size) return static_cast<int>(std::floor((low + high - size) / 2));
+        return static_cast<int>(std::floor(low));
+    };
+    scroll_to(place(box.min_x, box.max_x, scroll_x(), panel.width()),
+              place(box.min_y, box.max_y, scroll_y(), panel.height()));
+}
+
+void Tlevmain::wheel(QWheelEvent* e) {
+    const QPoint delta = e->angleDelta();
+    if (e->modifiers() & Qt::ControlModifier) {
+        if (delta.y() != 0) step_zoom(delta.y() > 0 ? 1 : -1, e->position());
+        return;
+    }
+    // A notch (120) moves 60 panel pixels; Shift turns the wheel sideways.
+    const double per_notch = 60 / placedisplay->zoom();
+    int dx = delta.x(), dy = delta.y();
+    if (e->modifiers() & Qt::ShiftModifier) std::swap(dx, dy);
+    scroll_to(scroll_x() - static_cast<int>(std::lround(dx * per_notch / 120)),
+              scroll_y() - static_cast<int>(std::lround(dy * per_notch / 120)));
 }
 
 // ---- ViewHost / LayoutHost -----------------------------------------------
@@ -901,8 +1118,29 @@ void Tlevmain::set_status_text(const std::string& text) {
     pump_messages();
 }
 
-void Tlevmain::memo_clear() { Memo1->clear(); }
-void Tlevmain::memo_add(const std::string& line) { Memo1->appendPlainText(QString::fromStdString(line)); }
+void Tlevmain::memo_clear() {
+    Memo1->clear();
+    fit_memo();
+}
+
+void Tlevmain::memo_add(const std::string& line) {
+    Memo1->appendPlainText(QString::fromStdString(line));
+    fit_memo();
+}
+
+void Tlevmain::fit_memo() {
+    // Every line of the estimate shows without scrolling: the box grows to
+    // its text, and the header strip with it.
+    const QFontMetrics fm(Memo1->font());
+    int widest = 0;
+    const QStringList lines = Memo1->toPlainText().split('\n');
+    for (const QString& l : lines) widest = std::max(widest, fm.horizontalAdvance(l));
+    const int frame = 2 * Memo1->frameWidth() + 2 * static_cast<int>(Memo1->document()->documentMargin());
+    const int width = std::max(kMemoWidth, widest + frame + 8);
+    const int height = std::max(kMemoHeight, static_cast<int>(lines.size()) * fm.lineSpacing() + frame + 4);
+    Memo1->setGeometry(Memo1->x(), Memo1->y(), width, height);
+    Panel6->setFixedHeight(std::max(kPanelHeight, Memo1->y() + height + 4));
+}
 void Tlevmain::show_memo(bool visible) { Memo1->setVisible(visible); }
 int Tlevmain::progress() const { return progress1->value(); }
 void Tlevmain::set_progress(int position) { progress1->setValue(position); }

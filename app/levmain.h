@@ -3,7 +3,11 @@
 // bars, and the status bar. It runs the dialogs and forwards every command
 // to the document (app/document.h) and to plain code in commands/, editor/
 // and layout/ (it is their LayoutHost and the document's host).
+#include <QDialog>
 #include <QMainWindow>
+#include <QPointF>
+#include <QPointer>
+#include <QtNumeric>
 #include <QStringList>
 #include <functional>
 #include <string>
@@ -27,6 +31,7 @@ class QStatusBar;
 class QTabBar;
 class QTimer;
 class QKeyEvent;
+class QWheelEvent;
 
 namespace plk {
 
@@ -103,6 +108,10 @@ public:
     QAction* idm_redo = nullptr;
     QAction* idm_walls = nullptr;
     QAction* idm_template = nullptr;
+    QAction* idm_zoomin = nullptr;   // View > Zoom In
+    QAction* idm_zoomout = nullptr;  // View > Zoom Out
+    QAction* idm_zoomfit = nullptr;  // View > Zoom to Fit
+    QLabel* zoom_label = nullptr;    // the zoom in the status bar
 
     // Commands of the menus.
     void idm_newClick();
@@ -128,6 +137,22 @@ public:
 
     void idm_wallsClick();
     void idm_templateClick();
+    void idm_zoominClick();
+    void idm_zoomoutClick();
+    // The design (with its dimensions) as large as the panel shows it whole.
+    void idm_zoomfitClick();
+
+    // Sets the zoom (held to 25% .. 400%), keeping the canvas point under
+    // `anchor` (panel coordinates; the panel's centre when NaN) in place.
+    void set_zoom(double zoom, QPointF anchor = QPointF(qQNaN(), qQNaN()));
+    // The next zoom step in or out (steps > 0 or < 0).
+    void step_zoom(int steps, QPointF anchor = QPointF(qQNaN(), qQNaN()));
+    // Scrolls the canvas to (x, y), held to the scroll ranges, and repaints.
+    void scroll_to(int x, int y);
+    // Scrolls so that the design's outline is in the middle of the panel.
+    void scroll_to_design();
+    // The mouse wheel: scrolls (Shift: sideways); with Ctrl zooms about the pointer.
+    void wheel(QWheelEvent* event);
 
     // Keys typed on the panel: lengths while a chain is drawn. False when the
     // key is not for the editor.
@@ -136,7 +161,8 @@ public:
     // Reads a design file into the design and refreshes the window.
     void load_design(const std::string& path);
     void open_help_page(const std::string& page);
-    void set_caption(const QString& caption);
+    // The name the title gives the design: its file's, or "New design".
+    QString design_name() const;
     // Ticks English or Metric as design.unit_system says.
     void show_unit_marks();
 
@@ -172,9 +198,11 @@ public:
     bool layout_enabled() const override;
     // Redraws the view as it looked in `s`, with the menus and marks of then.
     void show_undo_state(const UndoState& s) override;
-    // Shows the modified state in the caption.
+    // Shows the design's name and modified state in the title.
     void show_modified() override;
     void show_recent_files() override;
+    // Takes the estimate of an earlier layout off the screen.
+    void design_changed() override;
 
 protected:
     bool event(QEvent* event) override;
@@ -190,7 +218,15 @@ private:
     // The mode tabs from tab_names.
     void show_tabs();
     void place_dimlabel();
+    // Sizes the estimate box to show all its lines.
+    void fit_memo();
     void schedule_activate();
+    // Says so in the status bar when the outline has just been closed (it
+    // was not finished in `mode_before`).
+    void show_room_closed(int mode_before);
+    // Makes the canvas larger when the outline reaches near its right or
+    // bottom edge (grow_canvas_to_fit), and draws the grid and view again.
+    void make_room_for_design();
     void on_application_state(Qt::ApplicationState state);
     // Asks about unsaved changes (and where to save them); true when the
     // caller may go on.
@@ -213,6 +249,8 @@ private:
     bool maximise_pending_ = false;
     bool programmatic_state_change_ = false;
     int wait_depth_ = 0;
+    // The help window, while it is open.
+    QPointer<QDialog> help_window_;
 };
 
 }  // namespace plk

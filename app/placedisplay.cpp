@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -15,8 +16,8 @@ int panel_pixel_scale(double device_pixel_ratio) {
     return std::max(1, static_cast<int>(std::lround(device_pixel_ratio)));
 }
 
-QSize panel_surface_size(QSize logical, double device_pixel_ratio) {
-    const double per_logical = device_pixel_ratio / panel_pixel_scale(device_pixel_ratio);
+QSize panel_surface_size(QSize logical, double device_pixel_ratio, double zoom) {
+    const double per_logical = device_pixel_ratio / (panel_pixel_scale(device_pixel_ratio) * zoom);
     return {std::max(1, static_cast<int>(std::ceil(logical.width() * per_logical - 1e-9))),
             std::max(1, static_cast<int>(std::ceil(logical.height() * per_logical - 1e-9)))};
 }
@@ -31,7 +32,7 @@ Placedisplay::Placedisplay(QWidget* parent) : QWidget(parent) {
 }
 
 Bitmap& Placedisplay::surface() {
-    const QSize size = panel_surface_size(this->size(), device_ratio());
+    const QSize size = panel_surface_size(this->size(), device_ratio(), zoom_);
     if (surface_.width() != size.width() || surface_.height() != size.height())
         surface_ = Bitmap(size.width(), size.height(), 32);
     return surface_;
@@ -39,7 +40,7 @@ Bitmap& Placedisplay::surface() {
 
 QPoint Placedisplay::surface_point(QPointF widget_pos) const {
     const double ratio = device_ratio();
-    const double per_logical = ratio / panel_pixel_scale(ratio);
+    const double per_logical = ratio / (panel_pixel_scale(ratio) * zoom_);
     return {static_cast<int>(std::floor(widget_pos.x() * per_logical)),
             static_cast<int>(std::floor(widget_pos.y() * per_logical))};
 }
@@ -50,11 +51,28 @@ void Placedisplay::paintEvent(QPaintEvent*) {
     const QImage image(s.bits().data(), s.width(), s.height(), s.stride(), QImage::Format_RGB32);
     QPainter painter(this);
     const double ratio = painter.device()->devicePixelRatioF();
-    const int k = panel_pixel_scale(ratio);
-    // Placed in device pixels, k to a surface pixel, without smoothing.
+    const double k = panel_pixel_scale(ratio) * zoom_;
+    // Placed in device pixels, k to a surface pixel, without smoothing; a
+    // zoomed-out view is smoothed so that thin lines do not drop out.
     painter.scale(1 / ratio, 1 / ratio);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(0, 0, s.width() * k, s.height() * k), image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ < 1);
+    painter.drawImage(QRectF(0, 0, s.width() * k, s.height() * k), image);
+}
+
+void Placedisplay::set_zoom(double zoom) {
+    if (!(zoom > 0) || zoom == zoom_) return;
+    zoom_ = zoom;
+    resizeEvent(nullptr);
+    update();
+}
+
+void Placedisplay::wheelEvent(QWheelEvent* event) {
+    if (on_wheel) {
+        Application::guarded([&] { on_wheel(event); });
+        event->accept();
+    } else {
+        QWidget::wheelEvent(event);
+    }
 }
 
 bool Placedisplay::event(QEvent* e) {

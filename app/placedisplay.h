@@ -20,8 +20,10 @@ namespace plk {
 // rounded to a whole number, at least 1.
 int panel_pixel_scale(double device_pixel_ratio);
 
-// Surface size that fills a panel of `logical` size at that ratio.
-QSize panel_surface_size(QSize logical, double device_pixel_ratio);
+// Surface size that fills a panel of `logical` size at that ratio, with each
+// surface pixel shown `zoom` times as wide (the editor's zoom: below 1 the
+// surface shows more of the canvas than the panel has pixels).
+QSize panel_surface_size(QSize logical, double device_pixel_ratio, double zoom = 1);
 
 class Placedisplay : public QWidget {
     Q_OBJECT
@@ -39,6 +41,13 @@ public:
 
     // The surface pixel under a point of the widget.
     QPoint surface_point(QPointF widget_pos) const;
+
+    // The zoom: how many panel pixels a surface (canvas) pixel takes. A
+    // change resizes the surface as a resize of the panel does.
+    double zoom() const { return zoom_; }
+    void set_zoom(double zoom);
+    // The mouse wheel over the panel (the window scrolls or zooms).
+    std::function<void(QWheelEvent*)> on_wheel;
     // A key pressed on the panel; false passes it on to the window.
     std::function<bool(QKeyEvent*)> on_key;
 
@@ -51,10 +60,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void press(QMouseEvent* event);
     Bitmap surface_;
+    double zoom_ = 1;
 };
 
 }  // namespace plk

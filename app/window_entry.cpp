@@ -1,11 +1,13 @@
 // The window library's entry points: the window and the PDF writer.
 #include "app/window_entry.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QStringList>
 #include <exception>
 
 #include "app/application.h"
+#include "app/document.h"
 #include "app/levmain.h"
 #include "app/pdf_report.h"
 #include "platform/numfmt.h"
@@ -18,6 +20,10 @@ extern "C" int plk_window_main(int argc, char** argv) {
 
     plk::Application app(argc, argv);
     plk::init_regional_settings();
+    // Saved designs, the backup and the drawing go to the working folder: a
+    // launcher that starts the program in "/" gets the user's documents.
+    const QString folder = plk::writable_folder(QDir::currentPath());
+    if (folder != QDir::currentPath()) QDir::setCurrent(folder);
     try {
         plk::Tlevmain window(args);
         window.show();

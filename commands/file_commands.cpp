@@ -1,5 +1,6 @@
 #include "commands/file_commands.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "design/design_canvas.h"
@@ -14,23 +15,40 @@
 namespace plk {
 
 std::vector<std::string> open_design(DesignState& d, const std::string& path, const std::function<void()>& named) {
-    d.segment_count = 0;
-    d.outline_centre = {kNone, kNone};
     const std::vector<std::string> lines = read_design_lines(path);
-    d.file_name = file_name_part(path);
-    if (named) named();
-    std::vector<std::string> warnings = apply_design_lines(d, lines);
-    d.edit_mode = 2;
-    d.outline_centre = close_outline(d);
+    auto not_a_design = [&path](const std::string& why) {
+        return AppError(path + " is not a Plankora design (" + why + ")");
+    };
+    // A file without the sections of a design, or cut short before their
+    // ends, is no design (a foreign file, a broken copy).
+    const int outline = find_line(lines, "[OUTLINE]");
+    if (outline == kLineNotFound) throw not_a_design("no outline section");
+    if (std::find(lines.begin() + outline + 1, lines.end(), "[ENDSEC]") == lines.end())
+        throw not_a_design("line " + std::to_string(lines.size()) + ": the file ends inside the outline");
+    if (find_line(lines, "[CONSUMER]") == kLineNotFound) throw not_a_design("no material section");
+
+    // Read into a copy: a file that fails leaves the design as it was.
+    DesignState read;
+    static_cast<Design&>(read) = static_cast<const Design&>(d);
+    read.segment_count = 0;
+    std::vector<std::string> warnings;
+    try {
+        warnings = apply_design_lines(read, lines);
+    } catch (const DesignLineError& e) {
+        throw not_a_design("line " + std::to_string(e.line) + ": " + e.what());
+    }
+    // The layout staggers the rows as the design's own style says.
+    derive_stagger(read.style);
+    const Point centre = close_outline(read);
     // A floor that crosses itself has no inside to lay: it is not taken on
     // (laying it gives boards over the crossing, twice, or a plan without end).
-    try {
-        check_outline_not_crossing(d);
-    } catch (const AppError&) {
-        d.segment_count = 0;
-        d.outline_centre = {kNone, kNone};
-        throw;
-    }
+    check_outline_not_crossing(read);
+
+    static_cast<Design&>(d) = static_cast<const Design&>(read);
+    d.file_name = file_name_part(path);
+    d.edit_mode = 2;
+    d.outline_centre = centre;
+    if (named) named();
     return warnings;
 }
 

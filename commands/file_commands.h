@@ -15,14 +15,16 @@ namespace plk {
 // The file File > Save writes, in the working directory.
 inline constexpr const char* kSaveFileName = "myfloor.pk1";
 
-// Opens the design file at `path`: empties the outline, reads the file (a
-// failure there changes nothing more), names the design after the file
-// (file_name_part) and calls `named` (the window's caption), applies the
-// lines, sets edit_mode 2 and closes the outline. Returns the file's warnings
-// (apply_design_lines). Throws AppError; after a failure while applying, the
-// values read so far stay, edit_mode is not set and the outline is not
-// closed. An outline that crosses itself is refused ("The outline crosses
-// itself at wall <i> and wall <j>") and dropped: the design then has none.
+// Opens the design file at `path`: reads the file, applies its lines to a copy
+// of the design, derives the stagger pair from the style read and closes the
+// outline; only when all that succeeds does the design take it on, named
+// after the file (file_name_part), with edit_mode 2, and `named` runs (the
+// window's caption). Returns the file's warnings (apply_design_lines).
+// Throws AppError and leaves the design as it was: "Cannot open file X"; "X is
+// not a Plankora design (line N: ...)" for a file without an outline or
+// material section, cut short inside the outline, or with a number that does
+// not read; the reader's limits; "The outline crosses itself at wall <i> and
+// wall <j>" for a floor without an inside.
 std::vector<std::string> open_design(DesignState& d, const std::string& path,
                                      const std::function<void()>& named = {});
 
@@ -55,8 +57,8 @@ void check_output_path(const std::string& path, const std::string& design, const
 
 // The design as it was last opened, saved or started new, to tell whether it
 // has changed since: an outline, material, style, units or installer change
-// counts, a layout run or a change the file does not keep (the kerf, digits
-// beyond the 15 written) does not.
+// counts (the Kerf box too), a layout run or a change the file does not keep
+// (digits beyond the 15 written) does not.
 class SavedDesign {
 public:
     // The design as it is now counts as saved.

@@ -1,7 +1,9 @@
 #include "design/design_canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "design/outline.h"
 #include "platform/bmp.h"
 #include "platform/error.h"
 
@@ -72,6 +74,27 @@ void reload_grid_bitmap(DesignState& d, const std::string& path, int min_width, 
     d.grid_bitmap = Bitmap(w, h, 32);
     if (d.layout_bitmap.width() != w || d.layout_bitmap.height() != h) d.layout_bitmap = Bitmap(w, h, 32);
     if (!error.empty()) throw AppError(error);
+}
+
+bool grow_canvas_to_fit(DesignState& d) {
+    if (stored_segments(d) < 1) return false;
+    const OutlineBox box = outline_box(d);
+    if (!(std::isfinite(box.max_x) && std::isfinite(box.max_y))) return false;
+    const int w0 = d.grid_bitmap.width(), h0 = d.grid_bitmap.height();
+    const double want_w = std::ceil(box.max_x) + kCanvasRoom, want_h = std::ceil(box.max_y) + kCanvasRoom;
+    if (want_w <= w0 && want_h <= h0) return false;
+    int w = static_cast<int>(std::min<double>(std::max<double>(w0, want_w), kMaxCanvasSide));
+    int h = static_cast<int>(std::min<double>(std::max<double>(h0, want_h), kMaxCanvasSide));
+    // Within the pixel budget: the width is cut back first, then the height,
+    // never below the old size.
+    auto pixels = [&] { return static_cast<std::int64_t>(w) * h; };
+    if (pixels() > kMaxCanvasPixels) w = std::max(w0, static_cast<int>(kMaxCanvasPixels / h));
+    if (pixels() > kMaxCanvasPixels) h = std::max(h0, static_cast<int>(kMaxCanvasPixels / w));
+    if (pixels() > kMaxCanvasPixels) return false;
+    if (w == w0 && h == h0) return false;
+    d.grid_bitmap = Bitmap(w, h, 32);
+    d.layout_bitmap = Bitmap(w, h, 32);
+    return true;
 }
 
 }  // namespace plk

@@ -36,4 +36,14 @@ void load_canvas_size(DesignState& d, const std::string& path = "quartel.dll");
 void reload_grid_bitmap(DesignState& d, const std::string& path = "quartel.dll",
                                int min_width = 0, int min_height = 0);
 
+// Room kept between the outline and the canvas's right and bottom edges.
+constexpr int kCanvasRoom = 120;
+
+// Makes both canvases larger (white) when the outline reaches within
+// kCanvasRoom of their right or bottom edge, so a room of any size can be
+// seen, scrolled and filled; the design's coordinates are not touched. The
+// canvases never shrink and stay within kMaxCanvasSide and kMaxCanvasPixels.
+// True when they were made anew (the caller draws the grid again).
+bool grow_canvas_to_fit(DesignState& d);
+
 }  // namespace plk

@@ -1,7 +1,6 @@
 #include "design/design_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +15,23 @@ namespace {
 
 const char* const kLineEnd = "\r\n";
 
-AppError index_error(int index) { return AppError("List index out of bounds (" + std::to_string(index) + ")"); }
+// `index` is the missing line's, from 0.
+DesignLineError index_error(int index) {
+    return DesignLineError(static_cast<std::size_t>(index) + 1,
+                           "List index out of bounds (" + std::to_string(index) + ")");
+}
+
+// A number field of line line_index, its parse error tied to the line.
+template <class Parse>
+auto parsed(std::size_t line_index, const std::string& field, Parse parse) {
+    try {
+        return parse(field);
+    } catch (const DesignLineError&) {
+        throw;
+    } catch (const AppError& e) {
+        throw DesignLineError(line_index + 1, e.what());
+    }
+}
 
 // get_field with the reader's field-length limit; `line_index` is from 0.
 std::string read_field(const std::vector<std::string>& lines, std::size_t line_index, int k) {
@@ -30,34 +45,21 @@ std::string read_field(const std::vector<std::string>& lines, std::size_t line_i
 }
 
 double read_number(const std::vector<std::string>& lines, std::size_t line_index, int k) {
-    return parse_file_number(read_field(lines, line_index, k));
+    return parsed(line_index, read_field(lines, line_index, k), [](const std::string& f) { return parse_file_number(f); });
 }
 
 int read_integer(const std::vector<std::string>& lines, std::size_t line_index, int k) {
-    return parse_int(read_field(lines, line_index, k));
+    return parsed(line_index, read_field(lines, line_index, k), [](const std::string& f) { return parse_int(f); });
 }
 
 double read_coordinate(const std::vector<std::string>& lines, std::size_t line_index, int k) {
     std::string field = read_field(lines, line_index, k);
-    double v = parse_file_number(field);
+    double v = parsed(line_index, field, [](const std::string& f) { return parse_file_number(f); });
     if (std::fabs(v) > kMaxCoordinate) {
         throw AppError("The coordinate '" + shown_text(field) + "' in line " + std::to_string(line_index + 1) +
                        " of the design file is too large");
     }
     return v;
-}
-
-// A coordinate in the file's number form when that reads back as the same
-// value, else in the shortest form that does (typed lengths give coordinates
-// that need more than 15 digits).
-std::string coordinate_text(double v) {
-    std::string t = format_file_number(v);
-    if (std::isfinite(v) && parse_file_number(t) != v) {
-        char buf[64];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v);
-        t.assign(buf, r.ptr);
-    }
-    return t;
 }
 
 // The optional section of the plan choice and laying rules.
@@ -71,6 +73,8 @@ const RuleKey kRuleKeys[] = {{"gap_mm", RuleLength::Gap},
                              {"min_offset_mm", RuleLength::MinOffset},
                              {"min_rip_mm", RuleLength::MinRip}};
 const char* const kSawCutKey = "saw_cut_mm";
+// The Kerf box of the style, written only when cleared ("off").
+const char* const kKerfKey = "kerf";
 
 AppError bad_installer_value(std::size_t line_index, const std::string& text) {
     return AppError("'" + shown_text(text) + "' in line " + std::to_string(line_index + 1) +
@@ -92,7 +96,8 @@ double read_rule_length(std::size_t line_index, const std::string& value) {
 // The keys of the section; a key is matched without regard to case and to
 // blanks around it.
 const char* const kInstallerKeys[] = {"plan",       "gap_mm",    "min_piece_mm",  "min_offset_mm",
-                                      "min_rip_mm", "direction", "spare_percent", "saw_cut_mm"};
+                                      "min_rip_mm", "direction", "spare_percent", "saw_cut_mm",
+                                      "kerf"};
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -167,8 +172,8 @@ std::string warning_at(std::size_t line_index, const std::string& text) {
 // Reads the lines after the tag up to "[ENDSEC]" or the end: "key,value"
 // each. Keys it does not know are skipped, so a later program may add some;
 // one that looks like a slip for a known key is skipped with a warning.
-void apply_installer_section(InstallerSettings& r, const std::vector<std::string>& lines, std::size_t first,
-                             std::vector<std::string>& warnings) {
+void apply_installer_section(InstallerSettings& r, LayoutStyle& style, const std::vector<std::string>& lines,
+                             std::size_t first, std::vector<std::string>& warnings) {
     for (std::size_t i = first; i < lines.size() && lines[i] != "[ENDSEC]"; ++i) {
         const std::string given_key = read_field(lines, i, 0);
         const std::string key = lower_case(trimmed(given_key));
@@ -192,6 +197,11 @@ void apply_installer_section(InstallerSettings& r, const std::vector<std::string
             r.spare_percent = v;
         } else if (key == kSawCutKey) {
             r.saw_cut_mm = read_rule_length(i, value);
+        } else if (key == kKerfKey) {
+            const std::string word = lower_case(trimmed(value));
+            if (word == "on") style.kerf = 1;
+            else if (word == "off") style.kerf = 0;
+            else throw bad_installer_value(i, value);
         } else {
             bool known = false;
             for (const RuleKey& k : kRuleKeys) {
@@ -228,8 +238,8 @@ std::string design_text(const DesignState& d) {
     add("[x1/y1/x2/y2]");
     for (int i = 0; i < stored_segments(d); ++i) {
         const OutlineSegment& s = d.segments[static_cast<std::size_t>(i)];
-        add(coordinate_text(s.x1) + "," + coordinate_text(s.y1) + "," + coordinate_text(s.x2) + "," +
-            coordinate_text(s.y2));
+        add(format_file_number(s.x1) + "," + format_file_number(s.y1) + "," + format_file_number(s.x2) + "," +
+            format_file_number(s.y2));
     }
     add("[ENDSEC]");
     add("[CONSUMER]");
@@ -242,7 +252,8 @@ std::string design_text(const DesignState& d) {
     // The plan choice and rules only when they differ from a new design's,
     // so a design without them keeps exactly the lines above.
     const InstallerSettings& r = d.installer;
-    if (!r.is_default()) {
+    const bool kerf_off = d.style.kerf == 0;
+    if (!r.is_default() || kerf_off) {
         add(kInstallerTag);
         if (r.plan != kClassicPlan) add(std::string("plan,") + plan_word(r.plan));
         for (const RuleKey& k : kRuleKeys) {
@@ -252,6 +263,7 @@ std::string design_text(const DesignState& d) {
         if (r.direction != kRowsAlongX) add(std::string("direction,") + direction_word(r.direction));
         if (r.spare_percent != 0) add("spare_percent," + format_file_number(r.spare_percent));
         if (r.saw_cut_mm != kDefaultSawCutMm) add(std::string(kSawCutKey) + "," + format_file_number(r.saw_cut_mm));
+        if (kerf_off) add(std::string(kKerfKey) + ",off");
         add("[ENDSEC]");
     }
     return t;
@@ -268,13 +280,17 @@ Design file_form(const Design& d) {
     Design f = design_value(d);
     f.segment_count = std::clamp(d.segment_count, 0, kSegmentStorage);
     f.feet_per_grid = as_written(f.feet_per_grid);
+    for (int i = 0; i < f.segment_count; ++i) {
+        OutlineSegment& s = f.segments[static_cast<std::size_t>(i)];
+        for (double* v : {&s.x1, &s.y1, &s.x2, &s.y2}) *v = as_written(*v);
+    }
     for (double* v : {&f.material.board_length, &f.material.board_width, &f.material.price_per_carton,
                       &f.material.tax_percent, &f.installer.spare_percent})
         *v = as_written(*v);
     for (RuleLength which : {RuleLength::Gap, RuleLength::MinPiece, RuleLength::MinOffset, RuleLength::MinRip})
         if (std::optional<double>& v = f.installer.length(which)) *v = as_written(*v);
-    // Only the stagger style is written.
-    f.style = LayoutStyle{.stagger_style = d.style.stagger_style};
+    // Only the stagger style and whether the Kerf box is ticked are written.
+    f.style = LayoutStyle{.stagger_style = d.style.stagger_style, .kerf = d.style.kerf == 0 ? 0 : 1};
     return f;
 }
 
@@ -317,16 +333,18 @@ std::vector<std::string> read_design_lines(const std::string& path) {
 
 std::vector<std::string> apply_design_lines(DesignState& d, const std::vector<std::string>& lines) {
     std::vector<std::string> warnings;
-    // A design without the rules section has a new design's plan and rules.
+    // A design without the rules section has a new design's plan and rules,
+    // and the Kerf box ticked.
     d.installer = InstallerSettings{};
+    d.style.kerf = 1;
     // Units: the third line wherever the section tags are; its first two
     // fields (scale) are not taken over.
     if (lines.size() < 3) throw index_error(2);
     {
         std::string field = read_field(lines, 2, 2);
-        double units = std::trunc(parse_file_number(field));
+        double units = std::trunc(parsed(2, field, [](const std::string& f) { return parse_file_number(f); }));
         if (!(units >= INT32_MIN && units <= INT32_MAX)) {
-            throw AppError("'" + shown_text(field) + "' is not a valid integer value");
+            throw DesignLineError(3, "'" + shown_text(field) + "' is not a valid integer value");
         }
         d.unit_system = static_cast<std::int32_t>(units);
     }
@@ -370,7 +388,7 @@ std::vector<std::string> apply_design_lines(DesignState& d, const std::vector<st
 
     k = find_line(lines, kInstallerTag);
     if (k != kLineNotFound) {
-        apply_installer_section(d.installer, lines, static_cast<std::size_t>(k) + 1, warnings);
+        apply_installer_section(d.installer, d.style, lines, static_cast<std::size_t>(k) + 1, warnings);
         // Only the first section counts; a second one is most likely an edit
         // that was meant to take effect.
         for (std::size_t i = static_cast<std::size_t>(k) + 1; i < lines.size(); ++i) {

@@ -13,11 +13,13 @@
 //   [CONSUMER]
 //   board_length,board_width,units_per_carton,price_per_carton,tax_percent,sample_index,stagger_style
 //   [ENDSEC]
-//   [INSTALLER]            only when the plan, rules or saw cut differ from a new design's
+//   [INSTALLER]            only when the plan, rules, saw cut or Kerf box differ
+//                          from a new design's
 //   key,value              plan (classic|installer), gap_mm, min_piece_mm,
 //                          min_offset_mm, min_rip_mm, direction (x|y|auto),
-//                          spare_percent, saw_cut_mm; only the keys that are
-//                          set (saw_cut_mm when not the default 3.81)
+//                          spare_percent, saw_cut_mm, kerf (on|off); only the
+//                          keys that are set (saw_cut_mm when not the default
+//                          3.81, kerf only as "off")
 //   [ENDSEC]
 // A reader that does not know [INSTALLER] never looks past the [CONSUMER]
 // line, so it opens such a file with the classic plan (and drops the section
@@ -34,8 +36,18 @@
 
 #include "design/design_state.h"
 #include "design/outline.h"
+#include "platform/error.h"
 
 namespace plk {
+
+// A line of a design file that makes it no design: a number that does not
+// read, a line missing. what() is the reader's own message; `line` counts
+// from 1.
+class DesignLineError : public AppError {
+public:
+    DesignLineError(std::size_t line, const std::string& what) : AppError(what), line(line) {}
+    std::size_t line;
+};
 
 // The reader's limits: longer lines or fields make the file refused.
 constexpr std::size_t kMaxDesignLineLength = 1999;
@@ -49,8 +61,8 @@ inline constexpr const char* kAutosaveFileName = "autosave.pk1";
 std::string design_text(const DesignState& d);
 
 // The design as its file keeps it: the stored segments only, the numbers the
-// file writes to 15 significant digits rounded so, and the style's kerf and
-// derived stagger pair (not written) at a new design's values. Two designs
+// file writes to 15 significant digits rounded so, the kerf flag as 0 or 1,
+// and the derived stagger pair (not written) at a new design's values. Two designs
 // with equal file forms have the same design_text and, for finite numbers,
 // the other way round: comparing file forms tells whether saving would write
 // anything new without writing the text.
@@ -75,15 +87,15 @@ std::vector<std::string> read_design_lines(const std::string& path);
 // field (a decimal number truncated towards zero), the outline from two lines
 // below the first line containing "[OUTLINE]" up to a line that is exactly
 // "[ENDSEC]", the material and stagger_style from the line after the first
-// line containing "[CONSUMER]", the plan and rules from the lines after the
-// first line containing "[INSTALLER]" (keys matched without regard to case
-// and to blanks around them, unknown keys skipped; the settings are a new
-// design's when there is no such line). Returns the warnings, one line each
+// line containing "[CONSUMER]", the plan, rules and Kerf box from the lines
+// after the first line containing "[INSTALLER]" (keys matched without regard
+// to case and to blanks around them, unknown keys skipped; the settings are a
+// new design's, Kerf ticked, when there is no such line). Returns the warnings, one line each
 // ("Warning: line <n> of the design file: ..."): a key skipped that looks
 // like a slip for a known one, a second "[INSTALLER]" section (skipped).
 // Each value is stored as soon as it is read, so after a failure the values
 // before it stay (segments read so far are counted by segment_count). The caller must have emptied the outline first.
-// Errors (AppError):
+// Errors (AppError; the first five are DesignLineError with the line):
 //   "List index out of bounds (2)"                  fewer than 3 lines
 //   "List index out of bounds (<k+1>)"              "[CONSUMER]" on the last line
 //   "'<text>' is not a valid floating point value"  a decimal field missing or bad

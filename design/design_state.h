@@ -36,8 +36,8 @@ struct MaterialSpec {
     bool operator==(const MaterialSpec&) const = default;
 };
 
-// Only stagger_style is saved; the pair derived from it (derive_stagger) and
-// the kerf allowance live with the design until it is closed.
+// stagger_style is saved, and kerf when it is 0; the pair derived from the
+// style (derive_stagger) is brought into line when a design is opened.
 struct LayoutStyle {
     std::int32_t stagger_style = 1;  // 0 = none, 1 = "1/2", 2 = "1/3"
     std::int32_t kerf = 1;

@@ -69,7 +69,8 @@ std::string format_length(int unit_system, double feet) {
     }
     FeetInches p = split_feet(feet);
     if (p.sixteenths <= 0) return printf_text("%d' %d\"", p.feet, p.inches, "");
-    return printf_text("%d' %d\" %s", p.feet, p.inches, sixteenths_text(p.sixteenths));
+    // The fraction belongs to the inches: 13' 9 1/4".
+    return printf_text("%d' %d %s\"", p.feet, p.inches, sixteenths_text(p.sixteenths));
 }
 
 std::string format_feet_inches(double feet) {
@@ -93,8 +94,8 @@ double midpoint(double a, double b) {
 }
 
 const char* sixteenths_text(int s) {
-    static const char* const kTexts[16] = {"",    "1",   "1/8", "1/4", "1/4", "1/4", "3/8", "1/2",
-                                           "1/2", "1/2", "5/8", "3/4", "3/4", "7/8", "7/8", "15"};
+    static const char* const kTexts[16] = {"",    "1/16", "1/8", "1/4", "1/4", "1/4", "3/8", "1/2",
+                                           "1/2", "1/2",  "5/8", "3/4", "3/4", "7/8", "7/8", "15/16"};
     if (s < 1 || s > 15) return "";
     return kTexts[s];
 }

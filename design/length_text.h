@@ -18,7 +18,7 @@ std::string format_feet_inches(double feet);
 // Halfway between a and b: l + (m - l) * 0.5 with l the larger.
 double midpoint(double a, double b);
 
-// The sixteenths text for s = 1..15 ("1", "1/8", ... "15").
+// The fraction of an inch for s = 1..15 sixteenths ("1/16", "1/8", ... "15/16").
 const char* sixteenths_text(int s);
 
 }  // namespace plk

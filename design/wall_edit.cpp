@@ -212,6 +212,30 @@ void apply_walls(DesignState& d, const WallChain& c) {
     apply_corners(d, p);
 }
 
+CanvasPoint shift_onto_canvas(const DesignState& d, const std::vector<CanvasPoint>& corners) {
+    if (corners.empty()) return {};
+    double min_x = corners[0].x, max_x = min_x, min_y = corners[0].y, max_y = min_y;
+    for (const CanvasPoint& q : corners) {
+        min_x = std::min(min_x, q.x);
+        max_x = std::max(max_x, q.x);
+        min_y = std::min(min_y, q.y);
+        max_y = std::max(max_y, q.y);
+    }
+    const double step = d.grid_pixels > 0 ? d.grid_pixels : 1;
+    auto along = [step](double low, double high, int size) {
+        // A moved outline keeps a margin to the edge for its dimensions.
+        constexpr double kMargin = 30;
+        if (low < 0) return std::ceil((kMargin - low) / step) * step;
+        if (size > 0 && high > size) {
+            const double wanted = std::ceil((high - (size - kMargin)) / step) * step;
+            const double room = std::max(0.0, std::floor((low - kMargin) / step) * step);
+            return -std::min(wanted, room);
+        }
+        return 0.0;
+    };
+    return {along(min_x, max_x, d.grid_bitmap.width()), along(min_y, max_y, d.grid_bitmap.height())};
+}
+
 void apply_corners(DesignState& d, std::vector<CanvasPoint> p) {
     const int n = static_cast<int>(p.size());
     if (n < 3) throw AppError("An outline needs at least 3 walls.");
@@ -230,6 +254,14 @@ void apply_corners(DesignState& d, std::vector<CanvasPoint> p) {
     if (x.first >= 0) {
         throw AppError("Wall " + wall_number(x.first) + " and wall " + wall_number(x.second) +
                        " cross each other: the outline must not cross itself.");
+    }
+    // An outline that reaches past the canvas's top or left edge (or, where
+    // it fits, its right or bottom edge) could not be seen or drawn on: it is
+    // moved onto the canvas by whole grid steps, its shape unchanged.
+    const CanvasPoint shift = shift_onto_canvas(d, p);
+    for (CanvasPoint& q : p) {
+        q.x += shift.x;
+        q.y += shift.y;
     }
     for (int i = 0; i < n; ++i) {
         OutlineSegment& s = d.segments[static_cast<std::size_t>(i)];

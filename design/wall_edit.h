@@ -99,7 +99,14 @@ void check_outline_not_crossing(const DesignState& d);
 // cross each other.
 void apply_walls(DesignState& d, const WallChain& c);
 // The same from the corners (first not repeated): the walls run from each
-// corner to the next and from the last back to the first.
+// corner to the next and from the last back to the first. Corners left of or
+// above the canvas are first moved onto it (shift_onto_canvas).
 void apply_corners(DesignState& d, std::vector<CanvasPoint> corners);
+
+// How far to move the corners, by whole grid steps, so that none lies left
+// of or above the canvas (they then keep 30 pixels from that edge), and,
+// where the outline fits, none right of or below it (grid_bitmap's size; an
+// empty canvas has no far edges). (0, 0) when they are on the canvas.
+CanvasPoint shift_onto_canvas(const DesignState& d, const std::vector<CanvasPoint>& corners);
 
 }  // namespace plk

@@ -61,6 +61,8 @@ TinstallerRulesForm::TinstallerRulesForm(plk::DesignState& design, QWidget* owne
     plan_box->setObjectName(QStringLiteral("plan_box"));
     plan_box->addItems({QStringLiteral("Classic (the board walk)"), QStringLiteral("Installer (laying rules, fewest boards)")});
     plan_box->setCurrentIndex(s.plan == plk::kInstallerPlan ? 1 : 0);
+    // Wide enough for the longest choice, closing bracket included.
+    plan_box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     form->addRow(QStringLiteral("Plan:"), plan_box);
     for (int i = 0; i < 4; ++i) {
         shown_[i] = QString::fromStdString(plk::rule_length_text(plk::rule_mm(s, kLengths[i], design.unit_system),
@@ -73,6 +75,7 @@ TinstallerRulesForm::TinstallerRulesForm(plk::DesignState& design, QWidget* owne
     direction_box->addItems({QStringLiteral("Along x (across the screen)"), QStringLiteral("Along y (down the screen)"),
                              QStringLiteral("Automatic (fewer boards)")});
     direction_box->setCurrentIndex(s.direction == plk::kRowsAlongY ? 1 : s.direction == plk::kRowsAuto ? 2 : 0);
+    direction_box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     form->addRow(QStringLiteral("Rows:"), direction_box);
     spare_edit = new QLineEdit(this);
     spare_edit->setObjectName(QStringLiteral("spare_edit"));

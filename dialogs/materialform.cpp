@@ -46,7 +46,7 @@ double divide(double num, double den) {
 }  // namespace
 
 Tmaterialform::Tmaterialform(plk::DesignState& design, QWidget* owner)
-    : QDialog(owner), design_(design) {
+    : QDialog(owner), design_(design), sample_index_(design.material.sample_index) {
     setObjectName(QStringLiteral("materialform"));
     plk::make_fixed_dialog(this, QStringLiteral("Material"), 702, 437);
 
@@ -103,6 +103,9 @@ Tmaterialform::Tmaterialform(plk::DesignState& design, QWidget* owner)
 
     BitBtn1 = make_button(this, "BitBtn1", QStringLiteral("OK"), 240, 366, 107, 57);
     BitBtn1->setDefault(true);
+    cancel_button = make_button(this, "cancel_button", QStringLiteral("Cancel"), 124, 366, 107, 57);
+    error_label = plk::make_message_label(this, "error_label");
+    error_label->setGeometry(12, 326, 352, 38);
 
     Label11 = make_label(this, "Label11", QStringLiteral("Samples:"), 378, 0);
     QFont bold(QStringLiteral("Arial"));
@@ -134,13 +137,20 @@ Tmaterialform::Tmaterialform(plk::DesignState& design, QWidget* owner)
     setTabOrder(Edit5, Edit9);
     setTabOrder(Edit9, BitBtn4);
     setTabOrder(BitBtn4, BitBtn1);
-    setTabOrder(BitBtn1, Edit8);
+    setTabOrder(BitBtn1, cancel_button);
+    setTabOrder(cancel_button, Edit8);
     setTabOrder(Edit8, Edit6);
 
     connect(BitBtn3, &QPushButton::clicked, this, [this] { plk::run_handler([this] { BitBtn3Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { plk::run_handler([this] { BitBtn2Click(); }); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { plk::run_handler([this] { BitBtn4Click(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { plk::run_handler([this] { BitBtn1Click(); }); });
+    connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+    // The inch and millimetre fields of a size follow each other as typed.
+    for (QLineEdit* e : {Edit1, Edit2})
+        connect(e, &QLineEdit::textEdited, this, [this] { follow_inches(); });
+    for (QLineEdit* e : {Edit3, Edit4})
+        connect(e, &QLineEdit::textEdited, this, [this] { follow_millimetres(); });
     connect(cimage, &plk::PictureBox::pressed, this, [this](Qt::MouseButton b, QPoint p) {
         cimageMouseDown(b, p.x(), p.y());
     });
@@ -164,8 +174,6 @@ void Tmaterialform::showEvent(QShowEvent* e) {
     plk::run_handler([this] { FormActivate(); });
 }
 
-void Tmaterialform::reject() {}
-
 void Tmaterialform::FormActivate() {
     const plk::MaterialSpec& m = design_.material;
     write(Edit1, plk::format_general(m.board_length));
@@ -175,6 +183,7 @@ void Tmaterialform::FormActivate() {
     Edit5->setText(QString::number(m.units_per_carton));
     write(Edit7, plk::format_general(m.price_per_carton));
     write(Edit9, plk::format_general(m.tax_percent));
+    sample_index_ = m.sample_index;
     place_frame(m.sample_index);
     BitBtn4Click();
 }
@@ -219,23 +228,72 @@ void Tmaterialform::BitBtn4Click() {
     Shape2->setGeometry(Shape1->x(), Shape1->y(), bar, Shape1->height());
 }
 
+namespace {
+
+// A companion field's value, or nothing when the edited one holds no number.
+bool try_read(const QLineEdit* edit, double& v) {
+    try {
+        v = read_float(edit);
+    } catch (const AppError&) {
+        return false;
+    }
+    return std::isfinite(v) && std::fabs(v) < 1e12;
+}
+
+}  // namespace
+
+void Tmaterialform::follow_inches() {
+    double length = 0, width = 0;
+    if (try_read(Edit1, length)) write(Edit3, plk::format_fixed(length * kMmPerInch, 0));
+    if (try_read(Edit2, width)) write(Edit4, plk::format_fixed(width * kMmPerInch, 0));
+}
+
+void Tmaterialform::follow_millimetres() {
+    double length = 0, width = 0;
+    if (try_read(Edit3, length)) write(Edit1, plk::format_fixed(length * kInchPerMm, 4));
+    if (try_read(Edit4, width)) write(Edit2, plk::format_fixed(width * kInchPerMm, 4));
+}
+
 void Tmaterialform::BitBtn1Click() {
-    // The dialog closes even when a field below does not hold a number.
+    // Every field is checked before anything is stored: one bad field stores
+    // nothing, and each bad field is named.
+    std::string problems;
+    auto problem = [&problems](const std::string& text) { problems += (problems.empty() ? "" : "\n") + text; };
+    auto number = [&](const QLineEdit* edit, const char* name, bool above_zero) {
+        double v = 0;
+        try {
+            v = checked_finite(read_float(edit));
+        } catch (const AppError& e) {
+            problem(std::string(name) + ": " + e.what());
+            return v;
+        }
+        if (above_zero && !(v > 0)) problem(std::string(name) + " must be greater than 0");
+        else if (!above_zero && v < 0) problem(std::string(name) + " must not be negative");
+        return v;
+    };
+    plk::MaterialSpec m = design_.material;
+    m.board_length = number(Edit1, "Board length", true);
+    m.board_width = number(Edit2, "Board width", true);
+    try {
+        m.units_per_carton = read_int(Edit5);
+        if (m.units_per_carton < 1) problem("Units / CTN must be at least 1");
+    } catch (const AppError& e) {
+        problem(std::string("Units / CTN: ") + e.what());
+    }
+    m.price_per_carton = number(Edit7, "Price / CTN", false);
+    m.tax_percent = number(Edit9, "Tax / VAT%", false);
+    m.sample_index = sample_index_;
+    error_label->setText(QString::fromStdString(problems));
+    if (!problems.empty()) throw AppError(problems);
+    design_.material = m;
     done(QDialog::Accepted);
-    if (Edit1->text().isEmpty() || Edit2->text().isEmpty()) return;
-    plk::MaterialSpec& m = design_.material;
-    m.board_length = read_float(Edit1);
-    m.board_width = read_float(Edit2);
-    m.units_per_carton = read_int(Edit5);
-    m.price_per_carton = read_float(Edit7);
-    m.tax_percent = read_float(Edit9);
 }
 
 void Tmaterialform::cimageMouseDown(Qt::MouseButton, int x, int y) {
     if (x < 0 || y < 0) return;
     const int column = x / kCellWidth;
     const int row = y / kCellHeight;
-    design_.material.sample_index = column + kColumns * row + 1;
+    sample_index_ = column + kColumns * row + 1;
     sbox->move(cimage->x() + kCellWidth * column, cimage->y() + kCellHeight * row);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The "Material" dialog: board size in inches with millimetre companions,
 // boards and price per carton, tax, and the wood sample. Created fresh for
-// each use and shown modally; OK is the only way out.
+// each use and shown modally. OK stores every field and the sample, or, when
+// a field is bad, names it and stores nothing; Cancel stores nothing.
 #include <QDialog>
 
 #include "design/design_state.h"
@@ -33,15 +34,15 @@ public:
     void BitBtn3Click();    // "Inch -> mm"
     void BitBtn2Click();    // "Inch <- mm"
     void BitBtn4Click();    // ">> Calc"
-    void BitBtn1Click();    // OK: close, then store the fields
+    void BitBtn1Click();    // OK: check every field, then store them all and close
     void cimageMouseDown(Qt::MouseButton button, int x, int y);
 
     // Puts the red frame over sample n (1-based, row by row). An index
     // outside 1..36 puts it outside the picture.
     void place_frame(long long n);
 
-    // Escape and the window's close request do nothing: OK is the only way out.
-    void reject() override;
+    // The sample chosen so far (stored on OK).
+    int chosen_sample() const { return sample_index_; }
 
     QLabel* Label11 = nullptr;
     plk::PictureBox* Image1 = nullptr;
@@ -57,6 +58,8 @@ public:
     QLineEdit* Edit8 = nullptr;  // price per area (read-only)
     QLineEdit* Edit9 = nullptr;  // tax percent
     QPushButton* BitBtn1 = nullptr;  // OK
+    QPushButton* cancel_button = nullptr;
+    QLabel* error_label = nullptr;   // why OK was refused
     QPushButton* BitBtn2 = nullptr;  // Inch <- mm
     QPushButton* BitBtn3 = nullptr;  // Inch -> mm
     QPushButton* BitBtn4 = nullptr;  // >> Calc
@@ -68,6 +71,11 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Writes the companion of an inch or millimetre field the user edits.
+    void follow_inches();
+    void follow_millimetres();
+
     plk::DesignState& design_;
+    int sample_index_ = 0;
     bool activated_ = false;
 };

@@ -4,7 +4,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "design/installer_settings.h"
 #include "dialogs/dialog_widgets.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -29,7 +32,7 @@ QLabel* coloured_label(QWidget* parent, const char* name, const QString& text, i
 }  // namespace
 
 Tstyleform::Tstyleform(plk::DesignState& design, QWidget* owner)
-    : QDialog(owner), design_(design) {
+    : QDialog(owner), design_(design), style_on_opening_(design.style.stagger_style) {
     setObjectName(QStringLiteral("styleform"));
     plk::make_fixed_dialog(this, QStringLiteral("Styles"), 322, 356);
 
@@ -72,16 +75,24 @@ Tstyleform::Tstyleform(plk::DesignState& design, QWidget* owner)
     Image4 = new plk::PictureBox(plk::saw_blade_picture(83, 85), this, true);
     Image4->setObjectName(QStringLiteral("Image4"));
     Image4->setGeometry(148, 186, 83, 85);
-    coloured_label(this, "Label6", QStringLiteral("B ="), 126, 218, Qt::red);
+    // B: the saw cut the layout allows for when Kerf is ticked.
+    Label6 = coloured_label(this, "Label6",
+                            QStringLiteral("B = %1").arg(QString::fromStdString(plk::rule_length_text(
+                                design_.installer.saw_cut_mm, design_.unit_system))),
+                            126, 218, Qt::red);
+    Label6->move(std::max(4, 140 - Label6->width()), 218);
 
-    BitBtn1 = plk::make_button(this, "BitBtn1", QStringLiteral("OK"), 103, 282, 107, 57);
+    BitBtn1 = plk::make_button(this, "BitBtn1", QStringLiteral("OK"), 48, 282, 107, 57);
     BitBtn1->setDefault(true);
+    cancel_button = plk::make_button(this, "cancel_button", QStringLiteral("Cancel"), 167, 282, 107, 57);
     setTabOrder(BitBtn1, kerfcheck);
+    setTabOrder(kerfcheck, cancel_button);
 
     connect(Image1, &plk::PictureBox::clicked, this, [this] { Image1Click(); });
     connect(Image2, &plk::PictureBox::clicked, this, [this] { Image2Click(); });
     connect(Image3, &plk::PictureBox::clicked, this, [this] { Image3Click(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { plk::run_handler([this] { BitBtn1Click(); }); });
+    connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tstyleform::showEvent(QShowEvent* e) {
@@ -91,7 +102,11 @@ void Tstyleform::showEvent(QShowEvent* e) {
     FormActivate();
 }
 
-void Tstyleform::reject() {}
+void Tstyleform::reject() {
+    // The style clicked while the dialog was open is taken back.
+    design_.style.stagger_style = style_on_opening_;
+    QDialog::reject();
+}
 
 void Tstyleform::FormActivate() {
     move_frame();

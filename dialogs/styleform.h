@@ -1,7 +1,8 @@
 #pragma once
 // The "Styles" dialog: how rows of boards are staggered (three pictures to
-// click) and whether the layout allows for the saw cut ("Kerf"). Created
-// fresh for each use and shown modally; OK is the only way out.
+// click) and whether the layout allows for the saw cut ("Kerf", with the
+// width B of that cut shown). Created fresh for each use and shown modally;
+// OK keeps the choices, Cancel (or Escape) takes them back.
 #include <QDialog>
 
 #include "design/design_state.h"
@@ -26,7 +27,7 @@ public:
     void Image3Click();   // style 2, thirds
     void BitBtn1Click();  // OK: store "Kerf" and close
 
-    // Escape and the window's close request do nothing: OK is the only way out.
+    // Cancel: the style as it was when the dialog opened, the Kerf box unstored.
     void reject() override;
 
     QLabel* Label1 = nullptr;
@@ -41,6 +42,8 @@ public:
     plk::PictureBox* Image5 = nullptr;  // board from end A to end C
     plk::PictureBox* Image4 = nullptr;  // saw blade B
     QPushButton* BitBtn1 = nullptr;
+    QPushButton* cancel_button = nullptr;
+    QLabel* Label6 = nullptr;  // "B = " and the saw cut
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -51,5 +54,6 @@ private:
     void move_frame();
 
     plk::DesignState& design_;
+    std::int32_t style_on_opening_;
     bool activated_ = false;
 };

@@ -25,6 +25,8 @@ const char* const kHints[] = {
 Ttemplateform::Ttemplateform(plk::DesignState& design, QWidget* owner) : QDialog(owner), design_(design) {
     setObjectName(QStringLiteral("templateform"));
     setWindowTitle(QStringLiteral("New from Template"));
+    // Wide enough for its title and the longest shape's hint on two lines.
+    setMinimumWidth(380);
     auto* column = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     shapebox = new QComboBox(this);
@@ -65,6 +67,8 @@ void Ttemplateform::shape_changed() {
     }
     hint->setText(QString::fromLatin1(kHints[shape]));
     message->clear();
+    // Taller or shorter with its texts, so that none is cut off.
+    adjustSize();
 }
 
 void Ttemplateform::accept() {
@@ -82,6 +86,7 @@ void Ttemplateform::accept() {
         plk::apply_template(design_, shape, plk::RoomSides{mm[0], mm[1], mm[2], mm[3]});
     } catch (const plk::AppError& e) {
         message->setText(QString::fromUtf8(e.what()));
+        adjustSize();
         return;
     }
     QDialog::accept();

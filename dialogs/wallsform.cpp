@@ -68,7 +68,9 @@ void Twallsform::fill_table() {
         const plk::Wall& w = chain_.walls[static_cast<std::size_t>(r)];
         const std::string length = plk::format_length(design_, plk::pixels_to_feet(design_, w.length));
         table->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(length)));
-        table->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(plk::format_general(w.angle))));
+        // Directions to a tenth of a degree; the stored angle keeps its digits
+        // until the cell is edited.
+        table->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(plk::format_fixed(w.angle, 1))));
     }
     table->setCurrentCell(std::min(std::max(current, 0), table->rowCount() - 1), 0);
     closing->setText(QStringLiteral("Closing error: ") +
@@ -118,6 +120,7 @@ void Twallsform::InsertClick() {
     }
     plk::insert_wall_after(chain_, static_cast<std::size_t>(r));
     edited_ = true;
+    show_message({});
     fill_table();
     table->setCurrentCell(r + 1, 0);
 }
@@ -127,6 +130,7 @@ void Twallsform::DeleteClick() {
     if (r < 0) return;
     plk::delete_wall(chain_, static_cast<std::size_t>(r));
     edited_ = true;
+    show_message({});
     fill_table();
 }
 

@@ -17,6 +17,10 @@ constexpr Color kSegmentDimensionColor = rgb(0, 10, 10);
 void draw_overall_dimensions(DesignState& d, ViewHost& host);
 void draw_segment_dimensions(DesignState& d, ViewHost& host);
 
+// The text beside a wall: its exact length in the design's units, the same
+// figure the wall table and a typed length give (slanted walls included).
+std::string segment_length_text(const DesignState& d, const OutlineSegment& s);
+
 // The text shown in dimlabel while a chain is drawn: the width and height of
 // the line from draw_start to p (both snapped), joined by " x ".
 std::string drawing_size_text(DesignState& d, Point draw_start, Point p);

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <cstdlib>
 
 #include "app/aboutform.h"
+
 #include "tests/app/window_fixture.h"
 
 namespace plk {
@@ -58,8 +60,9 @@ TEST_F(DataFiles, ComeFromTheUserDataDirectoryWhenNotInTheWorkingDirectory) {
     EXPECT_TRUE(m.idm_pricecalc->isEnabled());
 
     m.idm_help->trigger();
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], (data_dir_ / "help" / "pkcreate.htm").string());
+    auto* help = m.findChild<QTextBrowser*>("help_browser");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->source().toLocalFile().toStdString(), (data_dir_ / "help" / "pkcreate.htm").string());
 
     Taboutform about(nullptr, [](const std::string&) { return true; });
     EXPECT_FALSE(about.Image1->pixmap().isNull());

@@ -36,9 +36,10 @@ protected:
         return m;
     }
 
+    // The items' texts without the folder each shows after the name.
     QStringList recent_texts() const {
         QStringList texts;
-        for (QAction* a : w->recent_menu->actions()) texts << a->text();
+        for (QAction* a : w->recent_menu->actions()) texts << a->text().section("  (", 0, 0);
         return texts;
     }
 };
@@ -76,6 +77,7 @@ TEST_F(DocumentSafety, ShortcutsAndUnchangedCaptions) {
 }
 
 TEST_F(DocumentSafety, KeysRunTheirCommands) {
+    copy_help_pages();
     Tlevmain& m = start_with_design();
     QTest::keyClick(&m, Qt::Key_L, Qt::ControlModifier);
     settle();
@@ -83,11 +85,26 @@ TEST_F(DocumentSafety, KeysRunTheirCommands) {
     EXPECT_FALSE(m.document.is_modified()) << "a layout run is no change";
     QTest::keyClick(&m, Qt::Key_F1);
     settle();
-    EXPECT_EQ(opened.size(), 1u) << "F1 opened the help page";
+    QWidget* help = m.findChild<QWidget*>("help_window");
+    EXPECT_TRUE(help != nullptr && help->isVisible()) << "F1 opened the help window";
+    if (help != nullptr) help->close();
+    m.activateWindow();
+    settle();
     QTest::keyClick(&m, Qt::Key_N, Qt::ControlModifier);
     settle();
     EXPECT_EQ(m.design.segment_count, 0) << "Ctrl+N started a new design";
     EXPECT_EQ(unsaved_prompts, 0);
+    // Ctrl+Z undoes; Ctrl+Y redoes, as Ctrl+Shift+Z does.
+    m.Metric1->trigger();
+    for (const QKeyCombination redo : {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}) {
+        SCOPED_TRACE(QKeySequence(redo).toString().toStdString());
+        QTest::keyClick(&m, Qt::Key_Z, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(m.design.unit_system, kEnglish) << "undone";
+        QTest::keyClick(&m, redo.key(), redo.keyboardModifiers());
+        settle();
+        EXPECT_EQ(m.design.unit_system, kMetric) << "redone";
+    }
 }
 
 // Every kind of change makes New ask; the caption shows it until then.
@@ -110,8 +127,8 @@ TEST_F(DocumentSafety, ChangesMakeNewAsk) {
         m.show_modified();
         EXPECT_TRUE(m.document.is_modified());
         EXPECT_TRUE(m.isWindowModified());
-        EXPECT_EQ(m.windowHandle()->title(), "[room.pk1] Floor Plan*");
-        EXPECT_EQ(m.application_title(), "[room.pk1] Floor Plan");
+        EXPECT_EQ(m.windowHandle()->title(), QString::fromUtf8("room.pk1* \u2014 Plankora"));
+        EXPECT_EQ(m.application_title(), QString::fromUtf8("room.pk1 \u2014 Plankora"));
         m.idm_new->trigger();
         settle();
         EXPECT_EQ(unsaved_prompts, 1);
@@ -125,13 +142,13 @@ TEST_F(DocumentSafety, DrawingAnOutlineCountsAndALayoutDoesNot) {
     EXPECT_FALSE(m.document.is_modified()) << "an empty design has nothing to save";
     draw_rectangle();
     EXPECT_TRUE(m.isWindowModified());
-    EXPECT_EQ(m.windowHandle()->title(), "Plankora*");
+    EXPECT_EQ(m.windowHandle()->title(), QString::fromUtf8("New design* \u2014 Plankora"));
 
     next_save = path_of("drawn.pk1");
     m.idm_saveas->trigger();
     settle();
     EXPECT_FALSE(m.isWindowModified()) << "saving clears the mark";
-    EXPECT_EQ(m.windowHandle()->title(), "Plankora");
+    EXPECT_EQ(m.windowHandle()->title(), QString::fromUtf8("drawn.pk1 \u2014 Plankora")) << "and names the file";
     m.idm_layout->trigger();
     settle();
     EXPECT_FALSE(m.document.is_modified());
@@ -154,7 +171,7 @@ TEST_F(DocumentSafety, UndoBackToTheOpenedDesignIsUnchanged) {
     m.idm_undo->trigger();
     EXPECT_FALSE(m.document.is_modified());
     EXPECT_FALSE(m.isWindowModified());
-    EXPECT_EQ(m.windowHandle()->title(), "[room.pk1] Floor Plan");
+    EXPECT_EQ(m.windowHandle()->title(), QString::fromUtf8("room.pk1 \u2014 Plankora"));
     m.idm_redo->trigger();
     EXPECT_TRUE(m.isWindowModified());
     m.idm_undo->trigger();
@@ -163,21 +180,22 @@ TEST_F(DocumentSafety, UndoBackToTheOpenedDesignIsUnchanged) {
     EXPECT_EQ(unsaved_prompts, 0);
 }
 
-// The kerf and the stagger pair derived from the style are not in the file:
-// changing them is an undo step but leaves nothing to save.
+// The stagger pair derived from the style is not in the file: changing it is
+// an undo step but leaves nothing to save. The Kerf box is kept in the file.
 TEST_F(DocumentSafety, ChangesTheFileDoesNotKeepAreNoChange) {
     std::string third = kRectangleDesign;
     third.replace(third.find("22,1\r\n"), 6, "22,2\r\n");
     Tlevmain& m = start_with_design("third.pk1", third);
     ASSERT_EQ(m.design.style.stagger_style, 2);
-    ASSERT_EQ(m.design.style.stagger_divisor, 2) << "Open does not derive the pair";
-    m.document.record_change("Style", [&] {
-        m.design.style.kerf = 0;
-        derive_stagger(m.design.style);
-    });
+    ASSERT_EQ(m.design.style.stagger_divisor, 3) << "Open derives the pair from the style";
+    m.document.record_change("Style", [&] { m.design.style.stagger_divisor = 2; });
     m.show_modified();
     EXPECT_EQ(m.document.undo_stack()->count(), 1);
     EXPECT_FALSE(m.document.is_modified());
+    EXPECT_FALSE(m.isWindowModified());
+    m.document.record_change("Style", [&] { m.design.style.kerf = 0; });
+    EXPECT_TRUE(m.isWindowModified()) << "the Kerf box is saved with the design";
+    m.idm_undo->trigger();
     EXPECT_FALSE(m.isWindowModified());
     EXPECT_TRUE(m.close());
     EXPECT_EQ(unsaved_prompts, 0);
@@ -257,7 +275,8 @@ TEST_F(DocumentSafety, RecentFilesKeepTheLastEight) {
     }
     next_open = path_of("room5.pk1");  // again: moves to the top
     m.idm_open->trigger();
-    m.idm_save->trigger();  // Save writes myfloor.pk1, which joins too
+    next_save = path_of("myfloor.pk1");
+    m.idm_saveas->trigger();  // a file saved joins too
     settle();
     EXPECT_TRUE(m.recent_menu->isEnabled());
     EXPECT_EQ(recent_texts(), (QStringList{"&1 myfloor.pk1", "&2 room5.pk1", "&3 room9.pk1", "&4 room8.pk1",
@@ -289,6 +308,22 @@ TEST_F(DocumentSafety, RecentFileChosenAfterChangesAsksFirst) {
     m.recent_menu->actions()[0]->trigger();
     settle();
     EXPECT_EQ(m.design.file_name, "a.pk1");
+}
+
+// Two designs of one name in different folders stay apart: each item shows
+// the name, then the folder.
+TEST_F(DocumentSafety, RecentFilesShowTheirFolders) {
+    fs::create_directory(file("a"));
+    fs::create_directory(file("b"));
+    write_file("a/room.pk1", kRectangleDesign);
+    write_file("b/room.pk1", kRectangleDesign);
+    RecentFiles().add(path_of("a/room.pk1"));
+    RecentFiles().add(path_of("b/room.pk1"));
+    Tlevmain& m = start();
+    const QList<QAction*> items = m.recent_menu->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), QString("&1 room.pk1  (%1)").arg(QFileInfo(path_of("b/room.pk1")).absolutePath()));
+    EXPECT_EQ(items[1]->text(), QString("&2 room.pk1  (%1)").arg(QFileInfo(path_of("a/room.pk1")).absolutePath()));
 }
 
 TEST_F(DocumentSafety, MissingRecentFileIsRemovedWithAMessage) {

@@ -4,10 +4,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QTimer>
 
 #include "app/aboutform.h"
+#include "app/application.h"
 #include "app/help.h"
+#include "platform/datadirs.h"
 #include "tests/app/window_fixture.h"
 
 namespace plk {
@@ -32,25 +36,54 @@ TEST(HelpPage, ChosenFromTheLowerCasedDesignName) {
 
 using HelpAbout = WindowTest;
 
-TEST_F(HelpAbout, HelpOpensThePageFromTheProgramDirectory) {
+// F1 shows the page in the program's own help window, whatever the desktop
+// has for web pages: nothing goes to the desktop's handler.
+TEST_F(HelpAbout, HelpShowsThePageInTheHelpWindow) {
     write_file("#Example2.pk1", kRectangleDesign);
+    copy_help_pages();
     Tlevmain& m = start();
-    const std::string help_dir = m.design.program_dir + "help/";
-    m.idm_help->trigger();
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], help_dir + "pkcreate.htm");
-    EXPECT_EQ(m.statusbar->currentMessage().toStdString(), help_dir + "pkcreate.htm");
+    const std::string help_dir = file("help").string() + "/";
+    auto browser = [&]() -> QTextBrowser* {
+        QDialog* window = m.findChild<QDialog*>("help_window");
+        if (window == nullptr || !window->isVisible()) return nullptr;
+        return window->findChild<QTextBrowser*>("help_browser");
+    };
+    auto shown = [&] { return fs::path(browser()->source().toLocalFile().toStdString()).lexically_normal().string(); };
+    QTest::keyClick(&m, Qt::Key_F1);
+    settle();
+    ASSERT_NE(browser(), nullptr);
+    EXPECT_EQ(shown(), help_dir + "pkcreate.htm");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(m.statusbar->currentMessage().endsWith("help/pkcreate.htm"));
+    EXPECT_NE(browser()->toPlainText().indexOf("Drawing the outline"), -1);
+    EXPECT_EQ(browser()->window()->windowTitle(), "Plankora Help - Planning a laminate floor");
 
     next_open = QString::fromStdString(file("#Example2.pk1").string());
     m.idm_open->trigger();
     m.idm_help->trigger();
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[1], help_dir + "vastrel71.htm");
+    settle();
+    EXPECT_EQ(m.findChildren<QDialog*>("help_window").size(), 1) << "one help window";
+    EXPECT_EQ(shown(), help_dir + "vastrel71.htm");
 
-    m.idm_save->trigger();
-    m.idm_help->trigger();
-    ASSERT_EQ(opened.size(), 3u);
-    EXPECT_EQ(opened[2], help_dir + "pkcreate.htm") << "after Save the name is myfloor.pk1";
+    // A link to another page is followed in the window, Back returns; a web
+    // address goes to the desktop.
+    emit browser()->anchorClicked(QUrl("pkcreate.htm"));
+    settle();
+    EXPECT_EQ(shown(), help_dir + "pkcreate.htm");
+    QTest::mouseClick(browser()->window()->findChild<QPushButton*>("help_back"), Qt::LeftButton);
+    EXPECT_EQ(shown(), help_dir + "vastrel71.htm");
+    emit browser()->anchorClicked(QUrl("https://www.plankora.example/"));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://www.plankora.example/"});
+    EXPECT_EQ(shown(), help_dir + "vastrel71.htm");
+    EXPECT_TRUE(reported_messages().empty());
+}
+
+TEST_F(HelpAbout, MissingHelpPageIsReported) {
+    Tlevmain& m = start();
+    Application::guarded([&] { m.open_help_page("nosuch.htm"); });
+    ASSERT_EQ(reported_messages().size(), 1u);
+    EXPECT_EQ(reported_messages()[0], "The help page " + find_help_page("nosuch.htm") + " cannot be found");
+    EXPECT_EQ(m.findChild<QDialog*>("help_window"), nullptr);
 }
 
 TEST_F(HelpAbout, LogoOpensTheWebSiteAndPromptsInTheStatusBar) {

@@ -1,6 +1,7 @@
 // Exact rooms in the window: typed lengths on the panel, the wall table, the
 // template form, and undo / redo through a sequence of mixed changes.
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QLabel>
 #include <QTableWidget>
@@ -10,7 +11,9 @@
 
 #include "commands/design_commands.h"
 #include "design/length_text.h"
+#include "design/outline.h"
 #include "design/wall_edit.h"
+#include "editor/dimensions.h"
 #include "dialogs/templateform.h"
 #include "dialogs/wallsform.h"
 #include "tests/app/window_fixture.h"
@@ -128,6 +131,9 @@ TEST_F(RoomsTest, WallTableAndTemplateForm) {
             f.accept();
             EXPECT_TRUE(f.isVisible());
             EXPECT_NE(f.message->text().indexOf("cross"), -1);
+            f.table->setCurrentCell(0, 0);
+            f.DeleteClick();  // a new edit: the old reason goes
+            EXPECT_TRUE(f.message->text().isEmpty()) << f.message->text().toStdString();
             f.reject();
         },
         [&] { win.idm_wallsClick(); });
@@ -241,6 +247,97 @@ TEST_F(RoomsTest, UndoAndRedoTenMixedChanges) {
     write_file("room.pk1", kRectangleDesign);
     win.load_design("room.pk1");
     EXPECT_EQ(win.document.undo_stack()->count(), 0);
+}
+
+// The wall table may move the outline past the canvas's left or top edge; it
+// is moved back onto the canvas by whole grid steps, its shape unchanged,
+// and is laid and seen there.
+TEST_F(RoomsTest, WallTableKeepsTheOutlineOnTheCanvas) {
+    write_file("room.pk1", kRectangleDesign);
+    Tlevmain& win = start({"room.pk1"});
+    with_dialog<Twallsform>(
+        [](Twallsform& f) {
+            // The same 10' x 8' room, drawn to the left of its start corner.
+            f.table->item(0, 1)->setText("180");
+            f.table->item(2, 1)->setText("0");
+            settle();
+            f.accept();
+        },
+        [&] { win.idm_wallsClick(); });
+    ASSERT_EQ(win.design.segment_count, 4);
+    const OutlineBox box = outline_box(win.design);
+    EXPECT_EQ(box.min_x, 30);
+    EXPECT_EQ(box.max_x, 390);
+    EXPECT_EQ(box.min_y, 30);
+    EXPECT_EQ(box.max_y, 318);
+    EXPECT_EQ(panel().pixel(200, 30), kOutlineColor) << "the outline is drawn";
+    win.idm_layoutClick();
+    settle();
+    EXPECT_NE(win.Memo1->toPlainText().indexOf("Boards: "), -1);
+}
+
+// A layout's estimate leaves the screen as soon as the design changes: a
+// change, undo, redo, the wall table, a template, New.
+TEST_F(RoomsTest, TheEstimateGoesWhenTheDesignChanges) {
+    write_file("room.pk1", kRectangleDesign);
+    Tlevmain& win = start({"room.pk1"});
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"units", [&] { win.Metric1->trigger(); }},
+        {"undo", [&] { win.idm_undo->trigger(); }},
+        {"redo", [&] { win.idm_redo->trigger(); }},
+        {"wall table", [&] {
+             with_dialog<Twallsform>(
+                 [](Twallsform& f) {
+                     f.table->item(0, 0)->setText("12'");
+                     f.table->item(2, 0)->setText("12'");
+                     settle();
+                     f.accept();
+                 },
+                 [&] { win.idm_wallsClick(); });
+         }},
+        {"template", [&] {
+             with_dialog<Ttemplateform>([](Ttemplateform& f) { f.accept(); }, [&] { win.idm_templateClick(); });
+         }},
+        {"material", [&] { win.document.record_change("Material", [&] { win.design.material.tax_percent = 20; }); }},
+        {"new", [&] { win.idm_newClick(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        win.idm_layoutClick();
+        settle();
+        ASSERT_TRUE(win.Memo1->isVisible());
+        ASSERT_TRUE(win.idm_pricecalc->isEnabled());
+        c.change();
+        settle();
+        EXPECT_FALSE(win.Memo1->isVisible());
+        EXPECT_TRUE(win.Memo1->toPlainText().isEmpty());
+        EXPECT_FALSE(win.idm_pricecalc->isEnabled()) << "no drawing of the design as it was";
+    }
+}
+
+// A wall's dimension text is its exact length: a typed 3' wall at 45 degrees
+// says 3' 0" as the wall table does, and the slanted wall of the third
+// example its 1952mm (not the length of the wall rounded to whole pixels).
+TEST_F(RoomsTest, SlantedWallsAreLabelledWithTheirExactLength) {
+    Tlevmain& win = start();
+    click(60, 60);
+    move_to(120, 120);
+    type("3'");
+    key(Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_EQ(win.design.segment_count, 1);
+    const OutlineSegment& s = win.design.segments[0];
+    EXPECT_NEAR(s.x2 - s.x1, s.y2 - s.y1, 1e-9) << "45 degrees";
+    EXPECT_EQ(segment_length_text(win.design, s), "3' 0\"");
+
+    DesignState example;
+    example.unit_system = kMetric;
+    const OutlineSegment slanted{786, 270, 642, 450};
+    EXPECT_EQ(segment_length_text(example, slanted), "1952mm");
+    EXPECT_EQ(segment_length_text(example, OutlineSegment{210, 90, 786, 90}), "4877mm") << "one unit on a drawing";
 }
 
 }  // namespace

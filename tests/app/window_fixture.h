@@ -51,6 +51,13 @@ protected:
         fs::remove_all(dir_, ec);
     }
 
+    // The help pages and the example designs of the build, in the working
+    // directory, where the program finds them first.
+    void copy_help_pages() const {
+        fs::copy(fs::path(PLK_BIN_DIR) / "help", dir_ / "help", fs::copy_options::recursive);
+    }
+    void copy_example(const std::string& name) const { fs::copy_file(fs::path(PLK_BIN_DIR) / name, dir_ / name); }
+
     // A support file the test wants missing.
     virtual bool skip_support_file(const std::string&) const { return false; }
 

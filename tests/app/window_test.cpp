@@ -2,6 +2,8 @@
 // design, the canvas, scrolling, units, and drawing with the mouse.
 #include <QElapsedTimer>
 #include <QAction>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -9,6 +11,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -17,6 +20,8 @@
 #include "dialogs/dialog_widgets.h"
 #include "editor/view.h"
 #include "platform/error.h"
+#include "design/outline.h"
+#include "editor/outline_draw.h"
 #include "tests/app/window_fixture.h"
 
 namespace plk {
@@ -39,8 +44,8 @@ using Window = WindowTest;
 
 TEST_F(Window, StartUpState) {
     Tlevmain& m = start();
-    EXPECT_EQ(m.windowTitle(), "Plankora");
-    EXPECT_EQ(m.application_title(), "Plankora");
+    EXPECT_EQ(m.windowTitle(), QString::fromUtf8("New design[*] \u2014 Plankora"));
+    EXPECT_EQ(m.application_title(), QString::fromUtf8("New design \u2014 Plankora"));
     expect_menu(m, {{"idm_new", true}, {"idm_open", true}, {"idm_save", true}, {"idm_saveas", true},
                     {"English1", true}, {"Metric1", true}, {"idm_material", true}, {"idm_style", true},
                     {"idm_layout", false}, {"idm_pricecalc", false}, {"idm_help", true}, {"idm_about", true}});
@@ -101,8 +106,8 @@ TEST_F(MissingCanvas, IsReportedByNameAndTheProgramStillDraws) {
 TEST_F(Window, CommandLineFileIsJoinedTrimmedAndReadFromTheWorkingDirectory) {
     write_file("my kitchen.pk1", kRectangleDesign);
     Tlevmain& m = start({"/plans/my", "kitchen.pk1", "  "});
-    EXPECT_EQ(m.windowTitle(), "[my kitchen.pk1] Floor Plan");
-    EXPECT_EQ(m.application_title(), "[my kitchen.pk1] Floor Plan");
+    EXPECT_EQ(m.windowTitle(), QString::fromUtf8("my kitchen.pk1[*] \u2014 Plankora"));
+    EXPECT_EQ(m.application_title(), QString::fromUtf8("my kitchen.pk1 \u2014 Plankora"));
     EXPECT_EQ(m.design.file_name, "my kitchen.pk1");
     EXPECT_EQ(m.design.segment_count, 4);
     EXPECT_EQ(m.design.edit_mode, 2);
@@ -159,6 +164,38 @@ TEST_F(Window, DrawingARoomWithTheMouse) {
     click(200, 200);
     click(250, 200);
     EXPECT_EQ(m.design.segment_count, 4);
+}
+
+// No text outlives what it was about: the drawing hint once the room is
+// closed, the size label after New, an error once a good length is typed.
+TEST_F(Window, StaleTextsAreReplaced) {
+    Tlevmain& m = start();
+    draw_rectangle();
+    EXPECT_EQ(m.statusbar->currentMessage(),
+              "The room is closed. Edit > Layout lays the boards; Edit > Walls... edits the walls.");
+
+    m.idm_new->trigger();
+    settle();
+    click(30, 60);
+    move_to(90, 60);
+    ASSERT_TRUE(m.dimlabel->isVisible());
+    m.idm_new->trigger();
+    settle();
+    EXPECT_FALSE(m.dimlabel->isVisible()) << "no size label without a chain";
+
+    click(30, 60);
+    move_to(90, 60);
+    QTest::keyClicks(m.placedisplay, "3,4,5");
+    QTest::keyClick(m.placedisplay, Qt::Key_Return);
+    settle(1);
+    EXPECT_FALSE(m.statusbar->currentMessage().isEmpty()) << "the wrong entry is named";
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(m.placedisplay, &escape);  // drops the typing only
+    QTest::keyClicks(m.placedisplay, "2'");
+    QTest::keyClick(m.placedisplay, Qt::Key_Return);
+    settle(1);
+    EXPECT_EQ(m.design.segment_count, 1);
+    EXPECT_TRUE(m.statusbar->currentMessage().isEmpty()) << m.statusbar->currentMessage().toStdString();
 }
 
 TEST_F(Window, DoubleClickEndsTheChainAtThatPoint) {
@@ -349,7 +386,7 @@ TEST_F(Window, LaterActivationOnlyRepaints) {
     QCoreApplication::sendEvent(&m, &activate);
     settle();
     EXPECT_EQ(panel().bits(), drawn);
-    EXPECT_EQ(m.windowTitle(), "[room.pk1] Floor Plan");
+    EXPECT_EQ(m.windowTitle(), QString::fromUtf8("room.pk1[*] \u2014 Plankora"));
     EXPECT_TRUE(reported_messages().empty());
 }
 
@@ -407,6 +444,102 @@ TEST_F(Window, CloseFreesTheCanvasesAndSavesNothing) {
     EXPECT_TRUE(m.design.grid_bitmap.empty());
     EXPECT_TRUE(m.design.layout_bitmap.empty());
     EXPECT_FALSE(fs::exists(file("autosave.pk1")));
+}
+
+// The editor zooms (View menu, Ctrl+wheel about the pointer) and scrolls
+// with the wheel; clicks land on the canvas point under the pointer at any
+// zoom, and the status bar shows the zoom.
+TEST_F(Window, ZoomAndWheel) {
+    Tlevmain& m = start();
+    ASSERT_GT(m.xscroll->maximum(), 200);
+    ASSERT_GT(m.yscroll->maximum(), 200);
+    EXPECT_EQ(m.zoom_label->text(), "100%");
+    const QSize panel_size = m.placedisplay->size();
+    auto wheel = [&](QPoint at, QPoint delta, Qt::KeyboardModifiers mods) {
+        QWheelEvent e(at, m.placedisplay->mapToGlobal(at), QPoint(), delta, Qt::NoButton, mods, Qt::NoScrollPhase,
+                      false);
+        QCoreApplication::sendEvent(m.placedisplay, &e);
+        settle(1);
+    };
+    // The wheel scrolls down, Shift+wheel sideways.
+    wheel({100, 100}, {0, -240}, Qt::NoModifier);
+    EXPECT_EQ(m.yscroll->value(), 120);
+    EXPECT_EQ(m.xscroll->value(), 0);
+    wheel({100, 100}, {0, -120}, Qt::ShiftModifier);
+    EXPECT_EQ(m.xscroll->value(), 60);
+    // Ctrl+wheel zooms in about the pointer: the canvas point under it stays.
+    const QPoint at(200, 150);
+    const QPoint canvas = QPoint(m.xscroll->value(), m.yscroll->value()) + m.placedisplay->surface_point(at);
+    wheel(at, {0, 120}, Qt::ControlModifier);
+    EXPECT_EQ(m.placedisplay->zoom(), 1.25);
+    EXPECT_EQ(m.zoom_label->text(), "125%");
+    EXPECT_NEAR(m.xscroll->value() + m.placedisplay->surface_point(at).x(), canvas.x(), 1);
+    EXPECT_NEAR(m.yscroll->value() + m.placedisplay->surface_point(at).y(), canvas.y(), 1);
+    EXPECT_EQ(m.placedisplay->size(), panel_size);
+    EXPECT_NEAR(panel().width(), panel_size.width() / 1.25, 1);
+    // Keys: Ctrl++ to 150%, Ctrl+- back, Ctrl+0 fits (the empty design: 100%, top left).
+    QTest::keyClick(&m, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(m.zoom_label->text(), "150%");
+    QTest::keyClick(&m, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(&m, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(m.zoom_label->text(), "100%");
+    m.idm_zoomin->trigger();
+    m.idm_zoomin->trigger();
+    m.idm_zoomin->trigger();
+    EXPECT_EQ(m.placedisplay->zoom(), 2);
+    m.xscroll->setValue(0);
+    m.yscroll->setValue(0);
+    // At 200% a click at panel (60, 120) is canvas point (30, 60).
+    for (const QPoint p : {QPoint(60, 120), QPoint(240, 120), QPoint(240, 240), QPoint(60, 240), QPoint(60, 120)})
+        click(p.x(), p.y());
+    click(60, 120);
+    ASSERT_EQ(m.design.segment_count, 4);
+    EXPECT_EQ(m.design.segments[0].x1, 30);
+    EXPECT_EQ(m.design.segments[0].y1, 60);
+    EXPECT_EQ(m.design.segments[0].x2, 120);
+    // The drawn outline is shown twice as large: its top wall at panel y 120.
+    EXPECT_EQ(panel().pixel(50, 60), kOutlineColor);
+    QTest::keyClick(&m, Qt::Key_0, Qt::ControlModifier);
+    // The room with its dimensions is in view, and the next step would not hold it.
+    const OutlineBox box = outline_box(m.design);
+    const int sx = m.xscroll->value(), sy = m.yscroll->value();
+    EXPECT_TRUE(box.min_x >= sx && box.max_x + 80 <= sx + panel().width()) << sx;
+    EXPECT_TRUE(box.min_y >= sy && box.max_y + 80 <= sy + panel().height()) << sy;
+    const double zoom = m.placedisplay->zoom();
+    m.idm_zoomin->trigger();
+    const double room_w = (box.max_x - box.min_x + 160) * m.placedisplay->zoom();
+    const double room_h = (box.max_y - box.min_y + 160) * m.placedisplay->zoom();
+    EXPECT_TRUE(room_w > panel_size.width() || room_h > panel_size.height()) << zoom;
+}
+
+// Open scrolls to a design that lies outside the view; one in view stays put.
+TEST_F(Window, OpenScrollsToTheDesign) {
+    write_file("room.pk1", kRectangleDesign);
+    std::string far = kRectangleDesign;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"30,30,390,30", "1830,1230,2190,1230"},
+                                   {"390,30,390,318", "2190,1230,2190,1518"},
+                                   {"390,318,30,318", "2190,1518,1830,1518"},
+                                   {"30,318,30,30", "1830,1518,1830,1230"}})
+        far.replace(far.find(from), from.size(), to);
+    write_file("far.pk1", far);
+    Tlevmain& m = start({"room.pk1"});
+    EXPECT_EQ(m.xscroll->value(), 0);
+    EXPECT_EQ(m.yscroll->value(), 0);
+    next_open = QString::fromStdString(file("far.pk1").string());
+    m.idm_open->trigger();
+    settle();
+    const int x = m.xscroll->value(), y = m.yscroll->value();
+    EXPECT_GT(x, 0);
+    EXPECT_GT(y, 0);
+    const OutlineBox box = outline_box(m.design);
+    EXPECT_TRUE(box.min_x >= x && box.max_x <= x + panel().width()) << x;
+    EXPECT_TRUE(box.min_y >= y && box.max_y <= y + panel().height()) << y;
+    EXPECT_EQ(panel().pixel(static_cast<int>(2000 - x), static_cast<int>(1230 - y)), kOutlineColor);
+    // New goes back to the top left.
+    m.idm_new->trigger();
+    settle();
+    EXPECT_EQ(m.xscroll->value(), 0);
+    EXPECT_EQ(m.yscroll->value(), 0);
 }
 
 }  // namespace

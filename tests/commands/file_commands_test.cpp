@@ -53,7 +53,7 @@ TEST(SavedDesign, WhatCountsAsAChange) {
         {"installer plan", [](DesignState& d) { d.installer.plan = kInstallerPlan; }, true},
         {"a laying rule", [](DesignState& d) { d.installer.min_rip_mm = 60; }, true},
         // What the file does not keep: saving would write the same text.
-        {"kerf", [](DesignState& d) { d.style.kerf = 0; }, false},
+        {"kerf cleared", [](DesignState& d) { d.style.kerf = 0; }, true},
         {"the pair derived from the style", [](DesignState& d) { d.style.stagger_divisor = 3; }, false},
         {"board length past 15 digits", [](DesignState& d) { d.material.board_length += 1e-14; }, false},
         {"a layout run's canvases and view", [](DesignState& d) {
@@ -134,8 +134,9 @@ TEST(SaveDesignAs, NamesTheDesignAndWritesTheBackupFirst) {
     EXPECT_EQ(o.d.file_name, "missing/x.pk1");
 }
 
-// Open refuses an outline that crosses itself and drops it, so nothing can
-// lay it out; a file that opens with parts skipped says which.
+// Open refuses an outline that crosses itself and leaves the design as it
+// was, so nothing can lay it out; a file that opens with parts skipped says
+// which.
 TEST(OpenDesign, CrossingOutlineRefusedAndWarningsReturned) {
     TempDir tmp;
     ChangeDir cd(tmp.path());
@@ -150,7 +151,7 @@ TEST(OpenDesign, CrossingOutlineRefusedAndWarningsReturned) {
     reset_design(d);
     EXPECT_EQ(error_text([&] { open_design(d, "bowtie.pk1"); }), "The outline crosses itself at wall 1 and wall 3");
     EXPECT_EQ(d.segment_count, 0);
-    EXPECT_EQ(d.file_name, "bowtie.pk1");
+    EXPECT_EQ(d.file_name, "");
     EXPECT_FALSE(can_save(d));
 
     write_file_atomic("typo.pk1", rect + "[INSTALLER]\r\nPlan,installer\r\nmin_pice_mm,250\r\n[ENDSEC]\r\n");
@@ -161,6 +162,39 @@ TEST(OpenDesign, CrossingOutlineRefusedAndWarningsReturned) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "Warning: line 17 of the design file: the installer key 'min_pice_mm' is not known (did "
                            "you mean min_piece_mm?); it is skipped");
+}
+
+// A file that fails to open leaves every part of the design as it was, the
+// values read before the failure included; a file that opens brings its
+// stagger pair with it.
+TEST(OpenDesign, FailureLeavesTheDesignAsItWasAndSuccessDerivesTheStagger) {
+    TempDir tmp;
+    ChangeDir cd(tmp.path());
+    const std::string rect = slurp(design_path("rect_10x8.pk1"));
+    std::string bad_material = rect;
+    const std::size_t consumer = bad_material.find("[CONSUMER]\r\n") + 12;
+    bad_material.insert(bad_material.find(',', bad_material.find(',', consumer) + 1), "x");
+    write_file_atomic("bad.pk1", bad_material);
+    std::string thirds = rect;
+    thirds.replace(thirds.find("\r\n[ENDSEC]", consumer) - 1, 1, "2");
+    write_file_atomic("thirds.pk1", thirds);
+
+    DesignState d;
+    reset_design(d);
+    d.segments[0] = OutlineSegment{1, 2, 3, 4};
+    d.segment_count = 1;
+    d.unit_system = kMetric;
+    d.file_name = "mine.pk1";
+    const Design before = design_value(d);
+    EXPECT_EQ(error_text([&] { open_design(d, "bad.pk1"); }).rfind("bad.pk1 is not a Plankora design (line 13: ", 0), 0u)
+        << error_text([&] { open_design(d, "bad.pk1"); });
+    EXPECT_TRUE(design_value(d) == before);
+    EXPECT_EQ(d.file_name, "mine.pk1");
+
+    open_design(d, "thirds.pk1");
+    EXPECT_EQ(d.style.stagger_style, 2);
+    EXPECT_EQ(d.style.stagger_on, 1);
+    EXPECT_EQ(d.style.stagger_divisor, 3);
 }
 
 }  // namespace

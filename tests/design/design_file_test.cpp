@@ -243,7 +243,9 @@ TEST(FileForm, ChangesWithTheTextAndOnlyThen) {
         {"scale 17 digits", [](DesignState& d) { d.feet_per_grid = 0.08333400000000001; }, false},
         {"spare 17 digits", [](DesignState& d) { d.installer.spare_percent = 1e-17; }, true},
         // Not written at all.
-        {"kerf", [](DesignState& d) { d.style.kerf = 0; }, false},
+        {"kerf cleared", [](DesignState& d) { d.style.kerf = 0; }, true},
+        {"kerf as another non-zero flag", [](DesignState& d) { d.style.kerf = 5; }, false},
+        {"a coordinate beyond 15 digits", [](DesignState& d) { d.segments[1].y2 += 1e-13; }, false},
         {"derived stagger", [](DesignState& d) { d.style.stagger_divisor = 3; }, false},
         {"a record after the outline", [](DesignState& d) { d.segments[9].x1 = 77; }, false},
         {"workspace", [](DesignState& d) {
@@ -386,6 +388,48 @@ TEST(ApplyDesignLines, FailuresAndTheStateTheyLeave) {
         EXPECT_EQ(d.material.board_length, c.board_length) << c.name;
         EXPECT_EQ(d.material.units_per_carton, c.units_per_carton) << c.name;
     }
+}
+
+// The failures that make a file no design tell the line they met; the
+// reader's limits are plain errors.
+TEST(ApplyDesignLines, FailuresNameTheirLine) {
+    const std::string head = "UNIFORMAT\r\n[PK]\r\n0.083334,3,2\r\n[ENDSEC]\r\n[OUTLINE]\r\n[x1/y1/x2/y2]\r\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t line;  // 0: no line of its own
+    };
+    const Case cases[] = {
+        {"fewer than 3 lines", "UNIFORMAT\r\n[PK]\r\n", 3},
+        {"units not a number", "a\r\nb\r\n0,3,x\r\n", 3},
+        {"units beyond int range", "a\r\nb\r\n0,3,1e300\r\n", 3},
+        {"a coordinate", head + "30,30,390,30\r\n30,x,1,1\r\n[ENDSEC]\r\n", 8},
+        {"consumer tag on the last line", head + "30,30,390,30\r\n[ENDSEC]\r\n[CONSUMER]", 10},
+        {"a material field", head + "[ENDSEC]\r\n[CONSUMER]\r\n1,2,3,4,5,6,x\r\n", 9},
+        {"coordinate too large", head + "1e8,0,0,0\r\n", 0},
+        {"field too long", head + "30,30," + std::string(255, '1') + ",30\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignState d;
+        const std::vector<std::string> lines = split_design_text(c.text, "test");
+        try {
+            apply_design_lines(d, lines);
+            ADD_FAILURE() << "no error";
+        } catch (const DesignLineError& e) {
+            EXPECT_EQ(e.line, c.line) << e.what();
+        } catch (const AppError& e) {
+            EXPECT_EQ(c.line, 0u) << e.what();
+        }
+    }
+}
+
+// Coordinates are written like every other number: 15 significant digits.
+TEST(DesignText, CoordinatesInFifteenDigits) {
+    DesignState d;
+    add_segment(d, 0.1 + 0.2, 120.00000000000011, 1.0 / 3.0, -2.5e-7);
+    const std::string text = design_text(d);
+    EXPECT_NE(text.find("\r\n0.3,120,0.333333333333333,-2.5E-7\r\n"), std::string::npos) << text;
 }
 
 TEST(ApplyDesignLines, WhatIsReadAndWhatIsIgnored) {
@@ -650,6 +694,45 @@ TEST(InstallerSection, SawCut) {
             EXPECT_TRUE(d.installer.is_default());
             EXPECT_EQ(design_text(d), plain);
         }
+    }
+}
+
+// The Kerf box: stored as "kerf,off" when cleared, with the other installer
+// keys; a file without the key has it ticked; "on" and "off" are read in any
+// case, anything else is refused.
+TEST(InstallerSection, Kerf) {
+    const std::string base = file_text(kDesigns + "rect_10x8.pk1");
+    DesignState d;
+    ASSERT_EQ(apply_text(d, base), "(no error)");
+    const std::string plain = design_text(d);
+    d.style.kerf = 0;
+    EXPECT_EQ(design_text(d), plain + crlf({"[INSTALLER]", "kerf,off", "[ENDSEC]"}));
+    d.installer.saw_cut_mm = 2.5;
+    EXPECT_EQ(design_text(d), plain + crlf({"[INSTALLER]", "saw_cut_mm,2.5", "kerf,off", "[ENDSEC]"}));
+    d.style.kerf = 1;
+    EXPECT_EQ(design_text(d), plain + crlf({"[INSTALLER]", "saw_cut_mm,2.5", "[ENDSEC]"}));
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        int kerf;  // afterwards, starting from 0
+        std::string error = "(no error)";
+    };
+    const Case cases[] = {
+        {"no section", {}, 1},
+        {"a section without the key", {"[INSTALLER]", "gap_mm,12", "[ENDSEC]"}, 1},
+        {"off", {"[INSTALLER]", "kerf,off", "[ENDSEC]"}, 0},
+        {"on", {"[INSTALLER]", "kerf,on", "[ENDSEC]"}, 1},
+        {"any case and blanks", {"[INSTALLER]", " Kerf , OFF ", "[ENDSEC]"}, 0},
+        {"another word", {"[INSTALLER]", "kerf,0", "[ENDSEC]"}, 1,
+         "'0' in line 16 of the design file is not a valid installer rule value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignState loaded;
+        loaded.style.kerf = 0;
+        EXPECT_EQ(apply_text(loaded, base + crlf(c.lines)), c.error);
+        EXPECT_EQ(loaded.style.kerf, c.kerf);
     }
 }
 

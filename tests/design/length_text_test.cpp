@@ -28,11 +28,11 @@ TEST(LengthText, FormatLengthCases) {
         {"half a foot", kEnglish, 5.5, "5' 6\""},
         {"inches written when zero", kEnglish, 1.0, "1' 0\""},
         {"zero", kEnglish, 0.0, "0' 0\""},
-        {"half inch as fraction", kEnglish, 3.375, "3' 4\" 1/2"},
-        {"one sixteenth shows as 1", kEnglish, 2 + 1.07 * kInch, "2' 1\" 1"},
+        {"half inch as fraction", kEnglish, 3.375, "3' 4 1/2\""},
+        {"one sixteenth", kEnglish, 2 + 1.07 * kInch, "2' 1 1/16\""},
         // 2.078125 ft = 2 ft 15/16 in, exactly: a remainder of exactly 15
         // sixteenths is shown, anything above it is carried.
-        {"fifteen sixteenths show as 15", kEnglish, 2.078125, "2' 0\" 15"},
+        {"fifteen sixteenths", kEnglish, 2.078125, "2' 0 15/16\""},
         {"above fifteen sixteenths carries", kEnglish, 2 + 1.9376 * kInch, "2' 2\""},
         {"almost a whole inch carries", kEnglish, (11 - 0.01) * kInch, "0' 11\""},
         {"carry into the next foot", kEnglish, 12 + (12 - 0.03) * kInch, "13' 0\""},
@@ -54,14 +54,14 @@ TEST(LengthText, FormatLengthCases) {
 }
 
 TEST(LengthText, EveryFractionOfTheSixteenthsTable) {
-    const char* expected[] = {"1",   "1/8", "1/4", "1/4", "1/4", "3/8", "1/2", "1/2",
-                              "1/2", "5/8", "3/4", "3/4", "7/8", "7/8", "15"};
+    const char* expected[] = {"1/16", "1/8", "1/4", "1/4", "1/4", "3/8", "1/2", "1/2",
+                              "1/2",  "5/8", "3/4", "3/4", "7/8", "7/8", "15/16"};
     for (int s = 1; s <= 15; ++s) {
         EXPECT_STREQ(sixteenths_text(s), expected[s - 1]) << s;
-        if (s == 15) continue;  // only an exact 15/16 shows "15" (see above)
+        if (s == 15) continue;  // only an exact 15/16 shows it (see above)
         // 3 feet 4 inches and s sixteenths plus a little, so truncation gives s.
         double feet = 3 + (4 + (s + 0.01) / 16.0) * kInch;
-        EXPECT_EQ(format_length(kEnglish, feet), std::string("3' 4\" ") + expected[s - 1]) << s;
+        EXPECT_EQ(format_length(kEnglish, feet), std::string("3' 4 ") + expected[s - 1] + "\"") << s;
     }
     EXPECT_STREQ(sixteenths_text(0), "");
     EXPECT_STREQ(sixteenths_text(16), "");

@@ -156,6 +156,33 @@ TEST(WallTable, Refusals) {
 
 // An outline as a design holds it, crossing itself or not: the same check
 // as the wall table, walls numbered from 1 as the table shows them.
+// An outline the table puts past the canvas's left or top edge is moved
+// back onto it by whole grid steps, 30 pixels from the edge; one past the
+// far edge moves back as far as it fits.
+TEST(WallTable, OutlineIsMovedOntoTheCanvas) {
+    struct Case {
+        const char* name;
+        std::vector<CanvasPoint> corners;
+        CanvasPoint shift;
+    };
+    const Case cases[] = {
+        {"on the canvas", {{30, 30}, {390, 30}, {390, 318}}, {0, 0}},
+        {"at the edge", {{0, 0}, {390, 0}, {390, 318}}, {0, 0}},
+        {"left of it", {{-330, 30}, {30, 30}, {30, 318}}, {360, 0}},
+        {"above it, off the grid", {{60, -10.5}, {90, -10.5}, {90, 20}}, {0, 42}},
+        {"past the right edge", {{2200, 60}, {2500, 60}, {2500, 200}}, {-132, 0}},
+        {"wider than the canvas", {{10, 60}, {2500, 60}, {2500, 200}}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignState d = canvas_design();  // 2400 x 1700, 3 pixels a grid step
+        EXPECT_EQ(shift_onto_canvas(d, c.corners), c.shift);
+        ASSERT_EQ(error_of([&] { apply_corners(d, c.corners); }), "(no error)");
+        EXPECT_EQ(d.segments[0].x1, c.corners[0].x + c.shift.x);
+        EXPECT_EQ(d.segments[0].y1, c.corners[0].y + c.shift.y);
+    }
+}
+
 TEST(OutlineCrossing, FoundInAStoredOutline) {
     struct Row {
         const char* name;
@@ -295,7 +322,7 @@ TEST(Snapshot, TakesAndRestoresEverythingTheUserChanges) {
     EXPECT_FALSE(take_snapshot(d, {1, 2}) == take_snapshot(d, {1, 3}));
 }
 
-TEST(DesignFile, TypedRoomRoundTripsExactly) {
+TEST(DesignFile, TypedRoomRoundTripsInFifteenDigits) {
     DesignState d = canvas_design();
     d.unit_system = kMetric;
     WallChain c{{120, 90}, {{mm_to_pixels(d, 3460), 0}, {mm_to_pixels(d, 2750), 90}, {mm_to_pixels(d, 1234.5), 150},
@@ -306,13 +333,15 @@ TEST(DesignFile, TypedRoomRoundTripsExactly) {
     DesignState loaded = canvas_design();
     apply_design_lines(loaded, split_design_text(text, "the text"));
     ASSERT_EQ(loaded.segment_count, d.segment_count);
+    // 15 significant digits: far within a millionth of a pixel.
     for (int i = 0; i < d.segment_count; ++i) {
-        EXPECT_EQ(loaded.segments[i].x1, d.segments[i].x1) << i;
-        EXPECT_EQ(loaded.segments[i].y1, d.segments[i].y1) << i;
-        EXPECT_EQ(loaded.segments[i].x2, d.segments[i].x2) << i;
-        EXPECT_EQ(loaded.segments[i].y2, d.segments[i].y2) << i;
+        EXPECT_NEAR(loaded.segments[i].x1, d.segments[i].x1, 1e-9) << i;
+        EXPECT_NEAR(loaded.segments[i].y1, d.segments[i].y1, 1e-9) << i;
+        EXPECT_NEAR(loaded.segments[i].x2, d.segments[i].x2, 1e-9) << i;
+        EXPECT_NEAR(loaded.segments[i].y2, d.segments[i].y2, 1e-9) << i;
     }
     EXPECT_EQ(design_text(loaded), text);
+    EXPECT_TRUE(file_form(loaded) == file_form(d)) << "opened and saved again, nothing counts as changed";
     // Whole-pixel outlines are written as before.
     EXPECT_NE(text.find("\r\n120,90,"), std::string::npos);
 }

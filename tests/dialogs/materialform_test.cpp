@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -94,7 +95,7 @@ TEST_F(MaterialForm, OpensOnTheDefaultsInTheRegionalForm) {
     }
 }
 
-TEST_F(MaterialForm, IsAFixedModalDialogWithoutCloseButton) {
+TEST_F(MaterialForm, IsAFixedModalDialogWithCancel) {
     auto f = open();
     EXPECT_EQ(f->windowTitle(), "Material");
     EXPECT_EQ(f->size(), QSize(702, 437));
@@ -105,17 +106,17 @@ TEST_F(MaterialForm, IsAFixedModalDialogWithoutCloseButton) {
     EXPECT_TRUE(f->Edit8->isReadOnly());
     EXPECT_EQ(f->findChild<QLineEdit*>("Edit7"), f->Edit7);
 
+    EXPECT_EQ(f->cancel_button->text(), "Cancel");
     QTest::keyClick(f.get(), Qt::Key_Escape);
-    f->close();
     settle();
-    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->isVisible()) << "Escape cancels";
 }
 
 TEST_F(MaterialForm, TabOrderFollowsTheFields) {
     auto f = open();
     const std::vector<QWidget*> expected = {f->Edit1, f->Edit3,   f->Edit2, f->Edit4, f->BitBtn3,
                                             f->BitBtn2, f->Edit7, f->Edit5, f->Edit9, f->BitBtn4,
-                                            f->BitBtn1, f->Edit8, f->Edit6};
+                                            f->BitBtn1, f->cancel_button, f->Edit8, f->Edit6};
     std::vector<QWidget*> chain;
     QWidget* w = f->Edit1;
     do {
@@ -135,12 +136,14 @@ TEST_F(MaterialForm, OpensOnZeroUnitsAndReportsTheDivision) {
     bool was_open = false;
     QTimer::singleShot(20, &f, [&] {
         was_open = f.isVisible();
-        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);  // refused: no boards in a carton
+        QTest::mouseClick(f.cancel_button, Qt::LeftButton);
     });
-    EXPECT_EQ(f.exec(), QDialog::Accepted);
+    EXPECT_EQ(f.exec(), QDialog::Rejected);
     settle();
     EXPECT_TRUE(was_open);
-    EXPECT_EQ(reported_errors(), std::vector<std::string>{"Floating point division by zero"});
+    EXPECT_EQ(reported_errors(),
+              (std::vector<std::string>{"Floating point division by zero", "Units / CTN must be at least 1"}));
     EXPECT_EQ(text(f.Edit6), "0.00 sq ft  0.000 m2");
     EXPECT_EQ(text(f.Edit8), "");
     EXPECT_EQ(f.Shape2->width(), 5);  // as placed in the form
@@ -179,7 +182,7 @@ TEST_F(MaterialForm, ExtremeStoredIndexPutsTheFrameFarOutside) {
     }
 }
 
-TEST_F(MaterialForm, AnyMouseButtonOnThePicturePicksASampleAtOnce) {
+TEST_F(MaterialForm, AnyMouseButtonOnThePicturePicksASample) {
     struct Case { QPoint at; Qt::MouseButton button; int sample; QPoint frame; };
     const Case cases[] = {
         {{77, 44}, Qt::LeftButton, 1, {378, 18}},
@@ -191,26 +194,26 @@ TEST_F(MaterialForm, AnyMouseButtonOnThePicturePicksASampleAtOnce) {
     auto f = open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sample);
-        design.material.sample_index = 22;
         // Through the window: a widget press at (0, 0) would be taken as "the centre".
         const QPoint at = f->cimage->mapTo(f.get(), c.at);
         QTest::mousePress(f->windowHandle(), c.button, {}, at);
         QTest::mouseRelease(f->windowHandle(), c.button, {}, at);
-        EXPECT_EQ(design.material.sample_index, c.sample);
+        EXPECT_EQ(f->chosen_sample(), c.sample);
+        EXPECT_EQ(design.material.sample_index, 22) << "stored on OK";
         EXPECT_EQ(f->sbox->pos(), c.frame);
     }
 }
 
 TEST_F(MaterialForm, PressOnTheFramePicksTheSampleUnderIt) {
     auto f = open();  // frame on 22
-    design.material.sample_index = 5;
+    QTest::mousePress(f->cimage, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mousePress(f->sbox, Qt::LeftButton, {}, QPoint(40, 20));
-    EXPECT_EQ(design.material.sample_index, 22);
+    EXPECT_EQ(f->chosen_sample(), 1);
     // A frame left below the picture by a stored index picks nothing.
     design.material.sample_index = 37;
     auto g = open();
     QTest::mousePress(g->sbox, Qt::LeftButton, {}, QPoint(40, 5));
-    EXPECT_EQ(design.material.sample_index, 37);
+    EXPECT_EQ(g->chosen_sample(), 37);
 }
 
 // ---------------------------------------------------------- conversions
@@ -317,7 +320,7 @@ TEST_F(MaterialForm, CalcButtonReportsThroughTheApplication) {
 
 // ---------------------------------------------------------------------- OK
 
-TEST_F(MaterialForm, OkStoresInOrderUpToTheFirstBadField) {
+TEST_F(MaterialForm, OkChecksEveryFieldFirstAndStoresAllOrNothing) {
     struct Case {
         const char* name;
         const char* fields[5];  // length, width, units, price, tax
@@ -326,16 +329,20 @@ TEST_F(MaterialForm, OkStoresInOrderUpToTheFirstBadField) {
     };
     const plk::MaterialSpec old{};  // 47.6377, 7.5984, 8, 23.55, 7.5, sample 22
     const Case cases[] = {
-        {"all stored", {"48", "8", "10", "30.5", "19"}, {48, 8, 10, 30.5, 19, 22}, ""},
-        {"zero and negative stored as typed", {"0", "-2", "0", "-1", "0"}, {0, -2, 0, -1, 0, 22}, ""},
-        {"empty length stores nothing", {"", "8", "10", "30.5", "19"}, old, ""},
-        {"empty width stores nothing", {"48", "", "10", "30.5", "19"}, old, ""},
-        {"letters in price", {"48", "8", "10", "abc", "19"}, {48, 8, 10, 23.55, 7.5, 22},
-         "'abc' is not a valid floating point value"},
-        {"fraction in units", {"48", "8", "2.5", "30.5", "19"}, {48, 8, 8, 23.55, 7.5, 22},
-         "'2.5' is not a valid integer value"},
-        {"blank tax", {"48", "8", "10", "30.5", " "}, {48, 8, 10, 30.5, 7.5, 22},
-         "' ' is not a valid floating point value"},
+        {"all stored", {"48", "8", "10", "30.5", "19"}, {48, 8, 10, 30.5, 19, 3}, ""},
+        {"free, no tax", {"48", "8", "1", "0", "0"}, {48, 8, 1, 0, 0, 3}, ""},
+        {"letters in price", {"48", "8", "10", "abc", "12"}, old,
+         "Price / CTN: 'abc' is not a valid floating point value"},
+        {"huge length, empty units", {"99999999", "8", "", "30.5", "19"}, old,
+         "Units / CTN: '' is not a valid integer value"},
+        {"empty length", {"", "8", "10", "30.5", "19"}, old,
+         "Board length: '' is not a valid floating point value"},
+        {"fraction in units", {"48", "8", "2.5", "30.5", "19"}, old, "Units / CTN: '2.5' is not a valid integer value"},
+        {"blank tax", {"48", "8", "10", "30.5", " "}, old, "Tax / VAT%: ' ' is not a valid floating point value"},
+        {"zero and negative sizes", {"0", "-2", "10", "30.5", "19"}, old,
+         "Board length must be greater than 0\nBoard width must be greater than 0"},
+        {"no boards, negative price and tax", {"48", "8", "0", "-1", "-5"}, old,
+         "Units / CTN must be at least 1\nPrice / CTN must not be negative\nTax / VAT% must not be negative"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,54 +350,65 @@ TEST_F(MaterialForm, OkStoresInOrderUpToTheFirstBadField) {
         auto f = open();
         QLineEdit* edits[5] = {f->Edit1, f->Edit2, f->Edit5, f->Edit7, f->Edit9};
         for (int i = 0; i < 5; ++i) set(edits[i], c.fields[i]);
+        f->cimageMouseDown(Qt::LeftButton, 160, 10);  // sample 3
         EXPECT_EQ(error_of([&] { f->BitBtn1Click(); }), c.error);
-        EXPECT_FALSE(f->isVisible());
-        EXPECT_EQ(f->result(), QDialog::Accepted);
+        EXPECT_EQ(f->error_label->text().toStdString(), c.error);
+        EXPECT_EQ(f->isVisible(), *c.error != 0) << "a bad field keeps the dialog open";
         const plk::MaterialSpec& m = design.material;
         EXPECT_EQ(m.board_length, c.expected.board_length);
         EXPECT_EQ(m.board_width, c.expected.board_width);
         EXPECT_EQ(m.units_per_carton, c.expected.units_per_carton);
         EXPECT_EQ(m.price_per_carton, c.expected.price_per_carton);
         EXPECT_EQ(m.tax_percent, c.expected.tax_percent);
-        EXPECT_EQ(m.sample_index, 22);
+        EXPECT_EQ(m.sample_index, c.expected.sample_index);
     }
 }
 
-// The whole use as the program runs it: a sample chosen, the length cleared,
-// OK pressed. Only the sample has changed; the millimetre fields are never stored.
-TEST_F(MaterialForm, ModalUseKeepsOnlyTheSampleWhenLengthIsEmpty) {
+// The whole use as the program runs it: a bad field is named and the dialog
+// stays; Cancel (or Escape) leaves the material as it was, the sample too.
+TEST_F(MaterialForm, ModalUseWithABadFieldThenCancel) {
     Tmaterialform f(design, nullptr);
+    bool still_open = false;
     QTimer::singleShot(20, &f, [&] {
         QTest::mouseClick(f.cimage, Qt::RightButton, {}, QPoint(300, 10));
-        set(f.Edit1, "");
-        set(f.Edit3, "2000");
-        QTest::keyClick(&f, Qt::Key_Escape);  // ignored
-        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
-    });
-    EXPECT_EQ(f.exec(), QDialog::Accepted);
-    settle();
-    plk::MaterialSpec expected{};
-    expected.sample_index = 4;
-    EXPECT_EQ(design.material.board_length, expected.board_length);
-    EXPECT_EQ(design.material.board_width, expected.board_width);
-    EXPECT_EQ(design.material.sample_index, 4);
-    EXPECT_TRUE(reported_errors().empty());
-}
-
-TEST_F(MaterialForm, ModalOkWithLettersInPriceClosesAndReports) {
-    Tmaterialform f(design, nullptr);
-    QTimer::singleShot(20, &f, [&] {
         set(f.Edit1, "50");
         set(f.Edit7, "cheap");
-        set(f.Edit9, "20");
         QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        settle();
+        still_open = f.isVisible();
+        QTest::mouseClick(f.cancel_button, Qt::LeftButton);
     });
-    EXPECT_EQ(f.exec(), QDialog::Accepted);
+    EXPECT_EQ(f.exec(), QDialog::Rejected);
     settle();
-    EXPECT_EQ(reported_errors(), std::vector<std::string>{"'cheap' is not a valid floating point value"});
-    EXPECT_EQ(design.material.board_length, 50);
-    EXPECT_EQ(design.material.price_per_carton, 23.55);
+    EXPECT_TRUE(still_open);
+    EXPECT_EQ(reported_errors(), std::vector<std::string>{"Price / CTN: 'cheap' is not a valid floating point value"});
+    EXPECT_EQ(design.material, plk::MaterialSpec{});
+
+    Tmaterialform g(design, nullptr);
+    QTimer::singleShot(20, &g, [&] {
+        set(g.Edit9, "16");
+        QTest::keyClick(&g, Qt::Key_Escape);
+    });
+    EXPECT_EQ(g.exec(), QDialog::Rejected);
     EXPECT_EQ(design.material.tax_percent, 7.5);
+}
+
+// Typing in an inch field writes its millimetre companion and the other way
+// round, so what OK stores is what both show.
+TEST_F(MaterialForm, InchAndMillimetreFieldsFollowEachOther) {
+    auto f = open();
+    f->Edit3->selectAll();
+    QTest::keyClicks(f->Edit3, "1000");
+    EXPECT_EQ(text(f->Edit1), "39.3700");
+    f->Edit2->selectAll();
+    QTest::keyClicks(f->Edit2, "8");
+    EXPECT_EQ(text(f->Edit4), "203");
+    QTest::keyClicks(f->Edit2, "x");  // not a number: the companion stays
+    EXPECT_EQ(text(f->Edit4), "203");
+    QTest::keyClick(f->Edit2, Qt::Key_Backspace);
+    f->BitBtn1Click();
+    EXPECT_EQ(design.material.board_length, 39.37);
+    EXPECT_EQ(design.material.board_width, 8);
 }
 
 // Enter in a field presses OK, the default button.

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -50,10 +51,28 @@ TEST_F(StyleForm, OpensOnTheDefaults) {
     while (!(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
     EXPECT_EQ(next, f.kerfcheck);
 
-    QTest::keyClick(&f, Qt::Key_Escape);
-    f.close();
-    settle();
-    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.Label6->text(), "B = 0.15\"") << "the saw cut in the design's units";
+    EXPECT_EQ(f.cancel_button->text(), "Cancel");
+}
+
+// Cancel (or Escape) takes back a style clicked and leaves Kerf as it was.
+TEST_F(StyleForm, CancelChangesNothing) {
+    design.unit_system = plk::kMetric;
+    design.installer.saw_cut_mm = 2.5;
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape);
+        Tstyleform f(design, nullptr);
+        QTimer::singleShot(20, &f, [&] {
+            EXPECT_EQ(f.Label6->text(), "B = 2.5 mm");
+            f.Image3Click();
+            QTest::mouseClick(f.kerfcheck, Qt::LeftButton, {}, QPoint(5, 8));
+            if (escape) QTest::keyClick(&f, Qt::Key_Escape);
+            else QTest::mouseClick(f.cancel_button, Qt::LeftButton);
+        });
+        EXPECT_EQ(f.exec(), QDialog::Rejected);
+        EXPECT_EQ(design.style.stagger_style, 1);
+        EXPECT_EQ(design.style.kerf, 1);
+    }
 }
 
 // The frame goes over the stored style; any other value leaves it over "0",

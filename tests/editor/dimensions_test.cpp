@@ -9,6 +9,7 @@
 #include "editor/dimensions.h"
 #include "design/length_text.h"
 #include "editor/outline_editor.h"
+#include "platform/dc.h"
 #include "tests/editor/fake_view_host.h"
 
 namespace plk {
@@ -70,7 +71,8 @@ TEST(Dimensions, OneHorizontalSegment) {
             EXPECT_NE(s.pixel(48 + off.x, 49 + off.y), kSegment) << "one pixel wide";
             EXPECT_NE(s.pixel(48 + off.x, 51 + off.y), kSegment) << "one pixel wide";
             EXPECT_EQ(s.pixel(33 + off.x, 47 + off.y), kSegment) << "tick";
-            expect_text_at(s, kSegment, text_box(48 + off.x, 55 + off.y, 50 + off.y), 48 + off.x, "segment text");
+            // The text stands over its line, not struck through by it.
+            expect_text_at(s, kSegment, text_box(48 + off.x, 46 + off.y), 48 + off.x, "segment text");
         }
     }
 }
@@ -87,6 +89,11 @@ TEST(Dimensions, RightToLeftSegmentKeepsItsLineAbove) {
 // The four edges of a 90 x 60 rectangle from (90, 90) to (180, 150): where
 // each dimension line and text goes, for both drawing directions.
 TEST(Dimensions, RectangleSidesByOrientation) {
+    // Half the width of the 60-pixel sides' text, 1' 8".
+    const int kHalfText = [] {
+        Bitmap scratch(4, 4, 32);
+        return Dc(scratch).text_extent("1' 8\"").x / 2;
+    }();
     struct Side {
         const char* name;
         Point line_probe;  // a pixel in the middle of its dimension line
@@ -101,16 +108,17 @@ TEST(Dimensions, RectangleSidesByOrientation) {
     const Case cases[] = {
         {"clockwise from top-left",
          {{90, 90}, {180, 90}, {180, 150}, {90, 150}},
-         {{"top: line and text above", {135, 80}, {135, 85}, false},
+         {{"top: line and text above", {135, 80}, {135, 76}, false},
           {"right: line right, text left", {190, 120}, {160, 120}, true},
           {"bottom: line and text below", {135, 160}, {135, 175}, false},
           {"left: line left, text right", {80, 120}, {110, 120}, true}}},
         {"counter-clockwise from top-right",
          {{180, 90}, {90, 90}, {90, 150}, {180, 150}},
-         {{"top: above", {135, 80}, {135, 85}, false},
-          {"left: line and text left", {80, 120}, {70, 120}, true},
+         // Beside its own line, a text keeps 4 pixels clear of it.
+         {{"top: above", {135, 80}, {135, 76}, false},
+          {"left: line and text left", {80, 120}, {80 - kHalfText - 4, 120}, true},
           {"bottom: below", {135, 160}, {135, 175}, false},
-          {"right: line and text right", {190, 120}, {200, 120}, true}}},
+          {"right: line and text right", {190, 120}, {190 + kHalfText + 4, 120}, true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
