@@ -242,7 +242,8 @@ int run_layout(const LayoutArgs& a, const PdfExport& make_pdf) {
 
     // The style dialog's OK derives the stagger from the style.
     derive_stagger(d.style);
-    d.style.kerf = a.kerf ? 1 : 0;
+    // --no-kerf clears the saw-cut allowance; without it the design's own setting holds.
+    if (!a.kerf) d.style.kerf = 0;
     apply_overrides(d, a);
 
     // A canvas picture that is there but unreadable is an error; an absent one

@@ -201,7 +201,7 @@ void BoardWalk::full_cell(int left, int top, int right, int bottom, int& n, doub
     std::string text;
     char buf[300];
     if (i != kNone) {
-        std::snprintf(buf, sizeof buf, "(lo)Len: %s (%s)", format_feet_inches(length).c_str(),
+        std::snprintf(buf, sizeof buf, "(lo)Len: %s (%s)", format_length(d_, length).c_str(),
                       leftover_tag(i).c_str());
         text = buf;
         log_piece({left, top, right, bottom, length, 0, i, -1});
