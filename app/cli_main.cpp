@@ -30,6 +30,7 @@ namespace {
 const char* const kUsage =
     "Usage: quartel [DESIGN.pk1]\n"
     "       quartel --layout DESIGN.pk1 [--gif PATH | --no-gif] [--no-kerf] [--pdf PATH]\n"
+    "                    [--pdf-scale fit|20|50|100]\n"
     "                    [--plan classic|installer] [--gap LEN] [--min-piece LEN]\n"
     "                    [--min-offset LEN] [--min-rip LEN] [--direction x|y|auto]\n"
     "                    [--spare PERCENT] [--saw-cut LEN] [--cut-list PATH]\n"
@@ -56,6 +57,10 @@ const char* const kUsage =
     "  --pdf PATH         also writes the printable report to PATH as PDF: the\n"
     "                     drawing with a scale bar, the summary lines and the\n"
     "                     design's name, then the cut list grouped by row\n"
+    "  --pdf-scale S      the plan in the PDF: fit (fitted to the page, the\n"
+    "                     default), 20, 50 or 100 for 1:20, 1:50, 1:100; a plan\n"
+    "                     larger than the page goes over several overlapping\n"
+    "                     sheets after a key page\n"
     "  --plan P           classic (the board walk) or installer (rows under the\n"
     "                     laying rules, fewest boards); default: the design's\n"
     "  --gap LEN          expansion gap at every wall (LEN with its unit: mm, cm,\n"
@@ -83,6 +88,7 @@ struct LayoutArgs {
     bool write_gif = true;
     bool kerf = true;
     std::string pdf;  // empty: no PDF
+    int pdf_scale = 0;  // 0: fit to page, else 1:N
     // Overrides of the design's plan and rules.
     std::optional<std::int32_t> plan;
     std::optional<std::int32_t> direction;
@@ -152,6 +158,8 @@ LayoutArgs parse_layout_args(int argc, char** argv) {
             no_gif_given = true;
         } else if (w == "--pdf") {
             a.pdf = value_of("a file name");
+        } else if (w == "--pdf-scale") {
+            a.pdf_scale = parse_print_scale(value_of("fit, 20, 50 or 100"));
         } else if (w == "--no-kerf") {
             a.kerf = false;
         } else if (w == "--plan" || w == "--direction" || w == "--spare" || w == "--cut-list" || w == "--gap" ||
@@ -269,7 +277,11 @@ int run_layout(const LayoutArgs& a, const PdfExport& make_pdf) {
     OutputBatch batch;
     if (!a.cut_list.empty()) batch.stage(a.cut_list, plan::cut_list_csv(r.pieces));
     if (a.write_gif) batch.stage(a.gif, encode_gif(r.drawing));
-    if (!a.pdf.empty()) batch.stage(a.pdf, make_pdf(make_layout_report(d, std::move(r))));
+    if (!a.pdf.empty()) {
+        LayoutReport report = make_layout_report(d, std::move(r));
+        report.print_scale = a.pdf_scale;
+        batch.stage(a.pdf, make_pdf(report));
+    }
     batch.commit();
     print_lines(lines);
     return 0;

@@ -15,6 +15,17 @@ std::string report_title(const std::string& file_name) {
     return name.empty() ? "New design" : name;
 }
 
+std::string print_scale_name(int scale) { return scale == 0 ? "fit to page" : "1:" + std::to_string(scale); }
+
+int parse_print_scale(const std::string& text) {
+    std::string t = text;
+    if (t.rfind("1:", 0) == 0) t = t.substr(2);
+    if (t == "fit") return 0;
+    for (const int s : kPrintScales)
+        if (s != 0 && t == std::to_string(s)) return s;
+    throw AppError("--pdf-scale: '" + text + "' is not a print scale; use fit, 20, 50 or 100");
+}
+
 LayoutReport make_layout_report(const DesignState& d, ChosenPlanRun run) {
     LayoutReport r;
     r.name = report_title(d.file_name);
@@ -26,6 +37,9 @@ LayoutReport make_layout_report(const DesignState& d, ChosenPlanRun run) {
     const plan::LengthFormat fmt = design_length_format(d);
     for (const plan::Piece& p : r.pieces) r.cuts.push_back(plan::cut_words(p, board, fmt));
     r.unit_system = d.unit_system;
+    r.outline = outline_mm(d);
+    r.board_length = board.length;
+    r.board_width = board.width;
     return r;
 }
 

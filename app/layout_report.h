@@ -21,6 +21,13 @@ struct LayoutReport {
     std::vector<plan::Piece> pieces; // the cut list; empty gives no cut-list pages
     std::vector<std::string> cuts;   // each piece's cut in a fitter's words, as pieces
     int unit_system = kEnglish;      // how lengths are written
+    // The floor in millimetres for the printed site plan, in the pieces'
+    // frame (outline bounding-box top-left, x right, y down).
+    std::vector<plan::Pt> outline;
+    double board_length = 0, board_width = 0;  // the design's board, mm; 0 when unknown
+    // The printed plan's scale: 0 fits the plan to the page, N prints it at
+    // 1:N over as many pages as it needs.
+    int print_scale = 0;
 };
 
 // The report of a finished run of the design's chosen plan, with its cut list.
@@ -31,6 +38,14 @@ LayoutReport make_layout_report(const DesignState& d, ChosenPlanRun run);
 // canvases and the view stay as they are. Throws AppError when the design has
 // no outline to lay out.
 LayoutReport run_layout_report(const DesignState& d, ViewHost& host);
+
+// The print scales offered: 0 fits the plan to the page, N prints at 1:N.
+inline constexpr int kPrintScales[] = {0, 20, 50, 100};
+// "fit to page", "1:50".
+std::string print_scale_name(int scale);
+// Reads "fit", "20", "50", "100" (also "1:50"); throws AppError naming the
+// choices for anything else.
+int parse_print_scale(const std::string& text);
 
 // The title for a design: its file name without folders, or "New design".
 std::string report_title(const std::string& file_name);

@@ -46,6 +46,7 @@
 #include "design/design_canvas.h"
 #include "dialogs/installer_rules_form.h"
 #include "dialogs/materialform.h"
+#include "dialogs/print_scale_menu.h"
 #include "dialogs/styleform.h"
 #include "dialogs/templateform.h"
 #include "dialogs/wallsform.h"
@@ -276,6 +277,7 @@ void Tlevmain::build_menus() {
     file->addSeparator();
     idm_print = add(file, "&Print...", "idm_print", &Tlevmain::idm_printClick);
     idm_exportpdf = add(file, "&Export PDF...", "idm_exportpdf", &Tlevmain::idm_exportpdfClick);
+    file->addMenu(make_print_scale_menu(this, print_scale));
     idm_print->setEnabled(false);
     idm_exportpdf->setEnabled(false);
     file->addSeparator();
@@ -838,7 +840,8 @@ void Tlevmain::idm_pricecalcClick() {
 // ---- Print and PDF -------------------------------------------------------
 
 void Tlevmain::idm_printClick() {
-    const LayoutReport report = run_layout_report(design, *this);
+    LayoutReport report = run_layout_report(design, *this);
+    report.print_scale = print_scale;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QString::fromStdString(report.name));
     printer.setPageSize(report_page_size(report.unit_system));
@@ -849,7 +852,8 @@ void Tlevmain::idm_printClick() {
 }
 
 void Tlevmain::idm_exportpdfClick() {
-    const LayoutReport report = run_layout_report(design, *this);
+    LayoutReport report = run_layout_report(design, *this);
+    report.print_scale = print_scale;
     const QString initial = QFileInfo(QString::fromStdString(report.name)).completeBaseName() + ".pdf";
     const QString path = ask_save_path("Export PDF", "PDF document|*.pdf", "pdf", initial, SaveKind::Export, "PDF");
     if (path.isEmpty()) return;

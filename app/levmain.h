@@ -69,6 +69,8 @@ public:
     std::function<UnsavedAnswer(QWidget*)> ask_unsaved;
     // The print dialog: sets up `printer` and returns false when cancelled.
     std::function<bool(QWidget*, QPrinter&)> choose_printer;
+    // The plan's scale in Print and Export PDF (File > Print Scale): 0 fits it to the page.
+    int print_scale = 0;
 
     // Visible controls, named as the user knows them.
     QAction* idm_new = nullptr;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 
+#include "app/site_plan.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/numfmt.h"
@@ -276,8 +277,17 @@ ScaleBar scale_bar_for(double max_feet, int unit_system) {
 void paint_layout_report(QPagedPaintDevice& device, const LayoutReport& r) {
     QPainter p;
     if (!p.begin(&device)) throw AppError("Cannot print the layout");
-    const QRectF page(0, 0, device.width(), device.height());
-    paint_drawing_page(p, page, r);
+    // Whatever margins the device keeps, nothing is printed nearer the
+    // paper's edge than the least margin.
+    const QMarginsF kept = device.pageLayout().margins(QPageLayout::Millimeter);
+    const double dots_per_mm = device.logicalDpiX() / 25.4;
+    auto more = [&](double have) { return std::max(0.0, kLeastMarginMm - have) * dots_per_mm; };
+    const QRectF page = QRectF(0, 0, device.width(), device.height())
+                            .adjusted(more(kept.left()), more(kept.top()), -more(kept.right()), -more(kept.bottom()));
+    if (has_site_plan(r))
+        paint_site_plan(p, device, page, r);
+    else
+        paint_drawing_page(p, page, r);
     if (!r.pieces.empty()) paint_cut_list(p, device, page, r);
     p.end();
 }

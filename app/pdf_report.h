@@ -1,8 +1,11 @@
 #pragma once
-// The printed layout. Page 1: the design's name, the numbered board drawing
-// fitted to the page with a scale bar under it, and the five estimate lines.
-// Following pages: the cut list as a table, grouped by row. The same painting
-// serves Print (a QPrinter) and Export PDF and --pdf (a QPdfWriter).
+// The printed layout. Page 1: the design's name, the site plan (app/site_plan.h)
+// with a scale bar under it, and the five estimate lines; a report without
+// an outline or pieces shows its numbered board drawing instead. A plan
+// tiled at a scale follows on sheets of its own. Then the cut list as a
+// table, grouped by row. Nothing is painted within 10 mm of the paper's
+// edge. The same painting serves Print (a QPrinter) and Export PDF and --pdf
+// (a QPdfWriter).
 #include <QPageSize>
 #include <QRect>
 #include <QString>

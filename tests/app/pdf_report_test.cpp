@@ -4,18 +4,25 @@
 #include <QAction>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <cstdio>
 #include <cstdlib>
+#include <QBuffer>
+#include <cmath>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "app/layout_report.h"
 #include "app/pdf_report.h"
+#include "app/site_plan.h"
 #include "commands/file_commands.h"
 #include "layout/layout_run.h"
 #include "plan/installer_plan.h"
 #include "platform/error.h"
+#include "platform/numfmt.h"
 #include "tests/app/window_fixture.h"
 
 namespace plk {
@@ -222,6 +229,315 @@ TEST(DrawnArea, BoundsTheInk) {
     EXPECT_EQ(drawn_area(b), QRect(QPoint(10, 5), QPoint(30, 20)));
 }
 
+// ---- The site plan ---------------------------------------------------------
+
+// A room laid by the installer plan with the usual board, as the report of a
+// run gives it (outline, pieces, board).
+LayoutReport room_report(const std::vector<plan::Pt>& outline, int scale = 0, int unit_system = kMetric) {
+    LayoutReport r;
+    r.name = "room.pk1";
+    r.unit_system = unit_system;
+    r.lines = {"Area: 1", "Boards: 2 Cartons: 3", "Subtotal: 4", "Tax: 5", "Total: 6"};
+    const plan::Board board;
+    r.pieces = plan::make_plan(outline, board, plan::Rules{}).pieces;
+    r.outline = outline;
+    r.board_length = board.length;
+    r.board_width = board.width;
+    r.print_scale = scale;
+    return r;
+}
+
+std::vector<plan::Pt> rectangle(double w, double d) { return {{0, 0}, {w, 0}, {w, d}, {0, d}}; }
+
+// A word pdftotext finds on a page, its box in millimetres from the page's top-left.
+struct Word {
+    std::string text;
+    double x0, y0, x1, y1;
+    double cx() const { return (x0 + x1) / 2; }
+};
+
+std::vector<Word> pdf_words(const fs::path& pdf, int page) {
+    const std::string p = std::to_string(page);
+    const std::string html = run("pdftotext -bbox -f " + p + " -l " + p + " " + quoted(pdf) + " -", false).out;
+    std::vector<Word> words;
+    const std::regex word("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    const double mm = 25.4 / 72;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        words.push_back({m[5], std::stod(m[1]) * mm, std::stod(m[2]) * mm, std::stod(m[3]) * mm, std::stod(m[4]) * mm});
+    }
+    return words;
+}
+
+const Word* find_word(const std::vector<Word>& words, const std::string& text) {
+    for (const Word& w : words)
+        if (w.text == text) return &w;
+    return nullptr;
+}
+
+std::vector<Word> words_of(const std::vector<Word>& words, const std::string& text) {
+    std::vector<Word> out;
+    for (const Word& w : words)
+        if (w.text == text) out.push_back(w);
+    return out;
+}
+
+int pdf_images_on(const fs::path& pdf, int page) {
+    const std::string p = std::to_string(page);
+    const Outcome list = run("pdfimages -list -f " + p + " -l " + p + " " + quoted(pdf), false);
+    int n = 0;
+    std::istringstream lines(list.out);
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_search(line, std::regex("^\\s*\\d+\\s+\\d+\\s+image"))) ++n;
+    return n;
+}
+
+// A page rendered at `dpi`.
+QImage render_page(const fs::path& pdf, int page, int dpi, const fs::path& stem) {
+    const std::string p = std::to_string(page);
+    run("pdftoppm -f " + p + " -l " + p + " -r " + std::to_string(dpi) + " -png -singlefile " + quoted(pdf) + " " +
+        quoted(stem));
+    return QImage(QString::fromStdString(stem.string() + ".png"));
+}
+
+// The height in millimetres of the red ink (the piece numbers) inside a box.
+double red_ink_height_mm(const QImage& page, int dpi, const Word& w) {
+    const double px = dpi / 25.4;
+    int top = page.height(), bottom = -1;
+    for (int y = std::max(0, int(w.y0 * px) - 2); y < std::min(page.height(), int(w.y1 * px) + 3); ++y)
+        for (int x = std::max(0, int(w.x0 * px)); x < std::min(page.width(), int(w.x1 * px) + 1); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 110 && c.blue() < 110) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    return bottom < top ? 0 : (bottom - top + 1) / px;
+}
+
+TEST_F(PdfReport, ThePlanIsDrawnAsLinesWithItsPieceNumbersAsText) {
+    const LayoutReport r = room_report(rectangle(4000, 3000));
+    const fs::path pdf = file("plan.pdf");
+    write_pdf_report(pdf.string(), r);
+    EXPECT_EQ(pdf_images_on(pdf, 1), 0) << "no picture on the plan page";
+    const std::vector<Word> words = pdf_words(pdf, 1);
+    for (const plan::Piece& p : r.pieces)
+        EXPECT_NE(find_word(words, std::to_string(p.number)), nullptr) << "piece " << p.number;
+    EXPECT_NE(pdf_text(pdf, "-f 1 -l 1").find("Boards: 2 Cartons: 3"), std::string::npos);
+}
+
+TEST_F(PdfReport, PieceNumbersAreAtLeastThreeMillimetresHigh) {
+    struct Case {
+        const char* name;
+        std::vector<plan::Pt> outline;
+        int scale;
+        int unit_system;
+    };
+    const Case cases[] = {
+        {"18 x 13 m fitted to A4", rectangle(18000, 13000), 0, kMetric},
+        {"18 x 13 m, English, on Letter", rectangle(18000, 13000), 0, kEnglish},
+        {"small room at 1:100", rectangle(3000, 2000), 100, kMetric},
+        {"small room at 1:20", rectangle(2000, 1000), 20, kMetric},
+    };
+    const int dpi = 400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LayoutReport r = room_report(c.outline, c.scale, c.unit_system);
+        const fs::path pdf = file("numbers.pdf");
+        write_pdf_report(pdf.string(), r);
+        const std::vector<Word> words = pdf_words(pdf, 1);
+        const QImage page = render_page(pdf, 1, dpi, file("numbers"));
+        ASSERT_FALSE(page.isNull());
+        int measured = 0;
+        // Numbers with a tall figure: 1, 4, 7 have the full figure height.
+        for (const int n : {1, 4, 7, 11, 14, 17}) {
+            if (n > static_cast<int>(r.pieces.size())) continue;
+            // The number, not a length with the same figures: the red one.
+            double height = 0;
+            for (const Word& w : words_of(words, std::to_string(n)))
+                height = std::max(height, red_ink_height_mm(page, dpi, w));
+            EXPECT_GE(height, 2.95) << "piece " << n;
+            ++measured;
+        }
+        EXPECT_GE(measured, 3);
+    }
+}
+
+TEST_F(PdfReport, AtAScaleFloorLengthsAreThatManyTimesSmallerOnPaper) {
+    // Pieces of the first row, whole and cut: their numbers sit at their
+    // centres, so the distance between two numbers is the floor distance at scale.
+    for (const int scale : {20, 50, 100}) {
+        SCOPED_TRACE(scale);
+        const LayoutReport r = room_report(rectangle(3000, 1500), scale);
+        const fs::path pdf = file("scaled.pdf");
+        write_pdf_report(pdf.string(), r);
+        const std::vector<Word> words = pdf_words(pdf, 1);
+        std::vector<const plan::Piece*> first_row;
+        for (const plan::Piece& p : r.pieces)
+            if (p.row == 1 && p.shape.empty()) first_row.push_back(&p);
+        ASSERT_GE(first_row.size(), 2u);
+        const plan::Piece& a = *first_row.front();
+        const plan::Piece& b = *first_row.back();
+        const Word* wa = find_word(words, std::to_string(a.number));
+        const Word* wb = find_word(words, std::to_string(b.number));
+        ASSERT_TRUE(wa != nullptr && wb != nullptr);
+        const double floor_mm = std::fabs((b.x0 + b.x1) / 2 - (a.x0 + a.x1) / 2);
+        EXPECT_NEAR(std::fabs(wb->cx() - wa->cx()), floor_mm / scale, 0.4);
+        EXPECT_NE(pdf_text(pdf, "-f 1 -l 1").find("Scale 1:" + std::to_string(scale)), std::string::npos);
+    }
+}
+
+TEST_F(PdfReport, RipsNotchesAndCutLengthsAreDimensioned) {
+    // A room with a step and a slanted wall: pieces there are notched or
+    // angle cut; the first and last rows are ripped; pieces at the walls are
+    // cut to length.
+    const LayoutReport r =
+        room_report({{0, 0}, {4000, 0}, {4000, 1700}, {2300, 1700}, {2300, 2400}, {1500, 3100}, {0, 3100}}, 0);
+    const fs::path pdf = file("dims.pdf");
+    write_pdf_report(pdf.string(), r);
+    const std::string text = pdf_text(pdf, "-f 1 -l 1 -raw");
+    auto has = [&](const std::string& s) { return text.find(s) != std::string::npos; };
+    auto mm = [](double v) {
+        const double t = std::round(v * 10) / 10;
+        return t == std::round(t) ? std::to_string(static_cast<long>(t)) : format_fixed(t, 1);
+    };
+    int rips = 0, cuts = 0, notches = 0;
+    for (const plan::Piece& p : r.pieces) {
+        if (p.shape.empty() && p.width < r.board_width - 0.05) {
+            EXPECT_TRUE(has("rip " + mm(p.width))) << "row " << p.row << " ripped to " << p.width;
+            ++rips;
+        }
+        if (p.length < r.board_length - 0.05) {
+            EXPECT_TRUE(has(mm(p.length))) << "piece " << p.number << " cut to " << p.length;
+            ++cuts;
+        }
+        if (!p.shape.empty()) ++notches;
+    }
+    EXPECT_GT(rips, 0);
+    EXPECT_GT(cuts, 0);
+    ASSERT_GT(notches, 0) << "the step and the slanted wall shape pieces";
+    // A notch's sides are the edges of the piece's floor inside its rectangle.
+    for (const plan::Piece& p : r.pieces)
+        for (std::size_t i = 0; i < p.shape.size(); ++i) {
+            const plan::Pt a = p.shape[i], b = p.shape[(i + 1) % p.shape.size()];
+            auto along = [](double u, double v, double side) { return std::fabs(u - side) < 0.05 && std::fabs(v - side) < 0.05; };
+            if (along(a.x, b.x, p.x0) || along(a.x, b.x, p.x1) || along(a.y, b.y, p.y0) || along(a.y, b.y, p.y1)) continue;
+            EXPECT_TRUE(has(mm(std::hypot(b.x - a.x, b.y - a.y)))) << "piece " << p.number << " edge " << i;
+        }
+    EXPECT_TRUE(has("4000") && has("3100")) << "the overall sizes\n" << text.substr(0, 800);
+    EXPECT_TRUE(has("lengths in mm"));
+}
+
+TEST_F(PdfReport, NothingIsPrintedNearerThanTenMillimetresToTheEdge) {
+    // A device that keeps no margin of its own.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0),
+                                         QPageLayout::Millimeter));
+        LayoutReport r = room_report(rectangle(6000, 4000));
+        paint_layout_report(writer, r);
+    }
+    buffer.close();
+    const fs::path pdf = file("margins.pdf");
+    write_file("margins.pdf", std::string(bytes.begin(), bytes.end()));
+    const int pages = pdf_pages(pdf);
+    ASSERT_GE(pages, 2);
+    const int dpi = 100;
+    const int band = static_cast<int>(9.8 * dpi / 25.4);
+    for (int n = 1; n <= pages; ++n) {
+        SCOPED_TRACE(n);
+        const QImage page = render_page(pdf, n, dpi, file("margin"));
+        ASSERT_FALSE(page.isNull());
+        int ink = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                if (x >= band && x < page.width() - band && y >= band && y < page.height() - band) continue;
+                if (page.pixelColor(x, y).lightness() < 245) ++ink;
+            }
+        EXPECT_EQ(ink, 0);
+    }
+}
+
+TEST_F(PdfReport, ALargePlanAtScaleGoesOverOverlappingSheetsAfterAKey) {
+    const LayoutReport fitted = room_report(rectangle(18000, 13000), 0);
+    const fs::path fit_pdf = file("fit.pdf");
+    write_pdf_report(fit_pdf.string(), fitted);
+    const int cut_list_pages = pdf_pages(fit_pdf) - 1;
+    ASSERT_GE(cut_list_pages, 1);
+
+    struct Case {
+        int scale;
+        int least_sheets;  // the plan's paper size over an A4 sheet's, at least
+    };
+    for (const Case c : {Case{50, 4}, Case{20, 16}}) {
+        SCOPED_TRACE(c.scale);
+        const LayoutReport r = room_report(rectangle(18000, 13000), c.scale);
+        const fs::path pdf = file("tiles.pdf");
+        write_pdf_report(pdf.string(), r);
+        const std::string key = pdf_text(pdf, "-f 1 -l 1");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(key, m, std::regex("Key to (\\d+) sheets at 1:" + std::to_string(c.scale) +
+                                                         " \\((\\d+) across, (\\d+) down\\), 10 mm overlap")))
+            << key.substr(0, 600);
+        const int sheets = std::stoi(m[1]), across = std::stoi(m[2]), down = std::stoi(m[3]);
+        EXPECT_EQ(sheets, across * down);
+        EXPECT_GE(sheets, c.least_sheets);
+        EXPECT_EQ(pdf_pages(pdf), 1 + sheets + cut_list_pages);
+        EXPECT_EQ(pdf_images_on(pdf, 1), 0);
+        EXPECT_NE(key.find("A1"), std::string::npos);
+        EXPECT_NE(key.find("B2"), std::string::npos);
+
+        // Every sheet names itself and its neighbours; every piece is on one.
+        std::string all;
+        for (int n = 2; n <= 1 + sheets; ++n) all += pdf_text(pdf, "-f " + std::to_string(n) + " -l " + std::to_string(n) + " -raw");
+        const std::string first = pdf_text(pdf, "-f 2 -l 2 -raw");
+        EXPECT_NE(first.find("sheet A1 (row 1 of " + std::to_string(down) + ", column 1 of " + std::to_string(across) + ")"),
+                  std::string::npos)
+            << first.substr(0, 300);
+        EXPECT_TRUE(std::regex_search(first, std::regex("overlap\\s+A2"))) << first;
+        EXPECT_TRUE(std::regex_search(first, std::regex("overlap\\s+B1")));
+        EXPECT_EQ(first.find("overlap A0"), std::string::npos);
+        std::set<std::string> seen;
+        for (int n = 2; n <= 1 + sheets; ++n)
+            for (const Word& w : pdf_words(pdf, n)) seen.insert(w.text);
+        for (const plan::Piece& p : r.pieces) EXPECT_TRUE(seen.count(std::to_string(p.number))) << "piece " << p.number;
+    }
+}
+
+TEST_F(PdfReport, APlanNeedingTooManySheetsIsRefusedAndTheOldFileKept) {
+    // A 100 x 100 m floor at 1:20 is 5 x 5 m of paper: hundreds of sheets.
+    LayoutReport r;
+    r.name = "hall.pk1";
+    r.unit_system = kMetric;
+    r.outline = rectangle(100000, 100000);
+    r.print_scale = 20;
+    write_file("hall.pdf", "old");
+    try {
+        write_pdf_report(file("hall.pdf").string(), r);
+        ADD_FAILURE() << "written";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(std::regex_search(e.what(), std::regex("needs \\d+ sheets at 1:20"))) << e.what();
+    }
+    EXPECT_EQ(read_text("hall.pdf"), "old");
+    r.print_scale = 100;  // 1 x 1 m of paper is fine
+    write_pdf_report(file("hall.pdf").string(), r);
+    EXPECT_GT(pdf_pages(file("hall.pdf")), 4);
+}
+
+TEST(PrintScale, ReadsTheOfferedScalesOnly) {
+    EXPECT_EQ(parse_print_scale("fit"), 0);
+    EXPECT_EQ(parse_print_scale("20"), 20);
+    EXPECT_EQ(parse_print_scale("1:50"), 50);
+    EXPECT_EQ(parse_print_scale("100"), 100);
+    for (const char* bad : {"", "30", "1:30", "0", "-50", "50x", "FIT"}) EXPECT_THROW(parse_print_scale(bad), AppError) << bad;
+    EXPECT_EQ(print_scale_name(0), "fit to page");
+    EXPECT_EQ(print_scale_name(50), "1:50");
+}
+
 // ---- In the window -------------------------------------------------------
 
 TEST_F(PdfReport, ExportAndPrintNeedADesignAndLeaveTheWindowAsItWas) {
@@ -278,6 +594,40 @@ TEST_F(PdfReport, ExportAndPrintNeedADesignAndLeaveTheWindowAsItWas) {
     EXPECT_TRUE(panel().bits() == view_before.bits());
 }
 
+TEST_F(PdfReport, PrintScaleMenuChoosesTheScaleOfPrintAndExport) {
+    Tlevmain& m = start();
+    write_file("room.pk1", kRectangleDesign);
+    next_open = QString::fromStdString(file("room.pk1").string());
+    m.idm_open->trigger();
+    settle();
+    auto* fit = m.findChild<QAction*>("print_scale_fit");
+    auto* at50 = m.findChild<QAction*>("print_scale_50");
+    ASSERT_TRUE(fit != nullptr && at50 != nullptr);
+    EXPECT_TRUE(fit->isChecked()) << "fit to page is the default";
+
+    next_save = QString::fromStdString(file("fit.pdf").string());
+    m.idm_exportpdf->trigger();
+    settle();
+    EXPECT_NE(pdf_text(file("fit.pdf"), "-f 1 -l 1").find("to suit the page"), std::string::npos);
+
+    at50->trigger();
+    EXPECT_TRUE(at50->isChecked());
+    EXPECT_FALSE(fit->isChecked());
+    next_save = QString::fromStdString(file("at50.pdf").string());
+    m.idm_exportpdf->trigger();
+    settle();
+    EXPECT_NE(pdf_text(file("at50.pdf"), "-f 1 -l 1").find("Scale 1:50"), std::string::npos);
+    m.choose_printer = [&](QWidget*, QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(file("printed.pdf").string()));
+        return true;
+    };
+    m.idm_print->trigger();
+    settle();
+    EXPECT_NE(pdf_text(file("printed.pdf"), "-f 1 -l 1").find("Scale 1:50"), std::string::npos);
+    EXPECT_FALSE(m.document.is_modified()) << "the scale is not part of the design";
+}
+
 // ---- Headless --pdf --------------------------------------------------------
 
 class HeadlessPdf : public PdfReport {
@@ -310,40 +660,25 @@ TEST_F(HeadlessPdf, WritesTheSameReport) {
     EXPECT_FALSE(fs::exists(file("fdraw.gif")));
 }
 
-// The PDF's drawing is the drawing the GIF holds, pixel for pixel, cut to the
-// ink, for both plans: in the T-shaped room the notched pieces where the stem
-// leaves the bar are drawn as their shapes in both.
-TEST_F(HeadlessPdf, DrawsThePiecesOfTheGifForBothPlans) {
-    if (run("pdfimages -v").status != 0) GTEST_SKIP() << "pdfimages is not installed";
-    fs::copy_file(fs::path(PLK_SOURCE_DIR) / "docs" / "room_t.pk1", file("room_t.pk1"),
-                  fs::copy_options::overwrite_existing);
-    for (const std::string plan : {"classic", "installer"}) {
-        SCOPED_TRACE(plan);
-        const Outcome r = quartel("--layout room_t.pk1 --plan " + plan + " --gif " + plan + ".gif --pdf " + plan + ".pdf");
+TEST_F(HeadlessPdf, PdfScaleChoosesThePlansScale) {
+    struct Case {
+        const char* flag;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"", "to suit the page"},
+        {"--pdf-scale fit", "to suit the page"},
+        {"--pdf-scale 20", "Scale 1:20"},
+        {"--pdf-scale 100", "Scale 1:100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        const Outcome r = quartel(std::string("--layout rect_10x8.pk1 --no-gif --pdf out.pdf ") + c.flag);
         ASSERT_EQ(r.status, 0) << r.out;
-        ASSERT_EQ(run("pdfimages -png " + quoted(file(plan + ".pdf")) + " " + quoted(file(plan))).status, 0);
-        const QImage embedded(QString::fromStdString(file(plan + "-000.png").string()));
-        const QImage gif(QString::fromStdString(file(plan + ".gif").string()));
-        ASSERT_FALSE(embedded.isNull());
-        ASSERT_FALSE(gif.isNull());
-        // The GIF's ink: every pixel that is not white.
-        int left = gif.width(), top = gif.height(), right = -1, bottom = -1;
-        for (int y = 0; y < gif.height(); ++y)
-            for (int x = 0; x < gif.width(); ++x)
-                if ((gif.pixel(x, y) & 0xffffff) != 0xffffff) {
-                    left = std::min(left, x);
-                    top = std::min(top, y);
-                    right = std::max(right, x);
-                    bottom = std::max(bottom, y);
-                }
-        ASSERT_EQ(embedded.width(), right - left + 1);
-        ASSERT_EQ(embedded.height(), bottom - top + 1);
-        int differ = 0;
-        for (int y = 0; y < embedded.height(); ++y)
-            for (int x = 0; x < embedded.width(); ++x)
-                differ += (embedded.pixel(x, y) & 0xffffff) != (gif.pixel(left + x, top + y) & 0xffffff);
-        EXPECT_EQ(differ, 0);
+        EXPECT_NE(pdf_text(file("out.pdf"), "-f 1 -l 1").find(c.says), std::string::npos);
     }
+    const Outcome help = quartel("--help");
+    EXPECT_NE(help.out.find("--pdf-scale"), std::string::npos);
 }
 
 TEST_F(HeadlessPdf, RefusesWithAMessageAndWritesNothing) {
@@ -358,6 +693,8 @@ TEST_F(HeadlessPdf, RefusesWithAMessageAndWritesNothing) {
         {"--layout rect_10x8.pk1 --gif same.pdf --pdf same.pdf", "cannot both be written"},
         {"--layout rect_10x8.pk1 --no-gif --pdf no/dir/out.pdf", "Cannot create file no/dir/out.pdf"},
         {"--layout bad_letters.pk1 --pdf keep.pdf", "is not a valid"},
+        {"--layout rect_10x8.pk1 --pdf keep.pdf --pdf-scale 30", "'30' is not a print scale; use fit, 20, 50 or 100"},
+        {"--layout rect_10x8.pk1 --pdf keep.pdf --pdf-scale", "--pdf-scale needs fit, 20, 50 or 100"},
     };
     const std::string design = read_text("rect_10x8.pk1");
     for (const Case& c : cases) {

@@ -1,0 +1,547 @@
+#include "app/site_plan.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "app/pdf_report.h"
+#include "platform/error.h"
+#include "platform/numfmt.h"
+
+namespace plk {
+
+namespace {
+
+// Paper around the floor kept for the dimensions: the overall sizes and the
+// rips go on the top and the left.
+constexpr double kLabelSideMm = 36;
+constexpr double kLabelFarMm = 5;
+constexpr double kDimensionMm = 2.0;  // capital height of dimension figures
+constexpr int kMostSheets = 500;
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+QFont plain_font(double points, bool bold = false) {
+    QFont f("DejaVu Sans");
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// A font whose capitals and figures are `mm` high on paper.
+QFont font_with_cap_height(QPaintDevice* device, double mm, double dots_per_mm, bool bold = false) {
+    QFont f("DejaVu Sans");
+    f.setStyleHint(QFont::SansSerif);
+    f.setBold(bold);
+    f.setPixelSize(100);
+    const double cap = QFontMetricsF(f, device).capHeight();
+    // A little over, so rounding to whole pixels never leaves it short.
+    f.setPixelSize(std::max(1, static_cast<int>(std::ceil(100 * mm * dots_per_mm * 1.03 / std::max(cap, 1.0)))));
+    return f;
+}
+
+// A length as the plan writes it: bare millimetres with up to one decimal
+// (the page says the unit) or feet and inches.
+QString plan_length(double mm, int unit_system) {
+    if (unit_system != kMetric) return cut_length_text(mm, unit_system);
+    const double tenths = std::round(mm * 10) / 10;
+    return qs(format_fixed(tenths, std::fabs(tenths - std::round(tenths)) < 1e-9 ? 0 : 1));
+}
+
+QRectF piece_rect(const plan::Piece& p) { return QRectF(QPointF(p.x0, p.y0), QPointF(p.x1, p.y1)); }
+
+QPolygonF piece_polygon(const plan::Piece& p) {
+    QPolygonF poly;
+    if (p.shape.size() >= 3) {
+        for (const plan::Pt& q : p.shape) poly << QPointF(q.x, q.y);
+    } else {
+        const QRectF r = piece_rect(p);
+        poly << r.topLeft() << r.topRight() << r.bottomRight() << r.bottomLeft();
+    }
+    return poly;
+}
+
+// Where a piece's number goes: the centre of its floor.
+QPointF piece_centre(const plan::Piece& p) {
+    if (p.shape.size() < 3) return piece_rect(p).center();
+    double a = 0, cx = 0, cy = 0;
+    for (std::size_t i = 0; i < p.shape.size(); ++i) {
+        const plan::Pt& u = p.shape[i];
+        const plan::Pt& v = p.shape[(i + 1) % p.shape.size()];
+        const double c = u.x * v.y - v.x * u.y;
+        a += c;
+        cx += (u.x + v.x) * c;
+        cy += (u.y + v.y) * c;
+    }
+    if (std::fabs(a) < 1e-9) return piece_rect(p).center();
+    const QPointF centre(cx / (3 * a), cy / (3 * a));
+    return QPolygonF(piece_polygon(p)).containsPoint(centre, Qt::OddEvenFill) ? centre : piece_rect(p).center();
+}
+
+// Rows run along x unless most pieces are longer down than across.
+bool rows_along_x(const LayoutReport& r) {
+    int along_x = 0, along_y = 0;
+    for (const plan::Piece& p : r.pieces) {
+        const double dx = std::fabs(p.length - (p.x1 - p.x0)), dy = std::fabs(p.length - (p.y1 - p.y0));
+        if (std::fabs((p.x1 - p.x0) - (p.y1 - p.y0)) < 1) continue;  // square: says nothing
+        (dx <= dy ? along_x : along_y)++;
+    }
+    return along_x >= along_y;
+}
+
+QRectF floor_bounds(const LayoutReport& r) {
+    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+    auto take = [&](double x, double y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    };
+    for (const plan::Pt& q : r.outline) take(q.x, q.y);
+    for (const plan::Piece& p : r.pieces) {
+        take(p.x0, p.y0);
+        take(p.x1, p.y1);
+    }
+    if (right < left) return {};
+    // A floor with no width or depth still gets a millimetre to scale by.
+    return QRectF(QPointF(left, top), QPointF(std::max(right, left + 1), std::max(bottom, top + 1)));
+}
+
+// Where floor millimetres land on the device.
+struct Frame {
+    double k = 1;       // device units per floor millimetre
+    QPointF origin;     // device position of the floor's (0, 0)
+    double dpmm = 1;    // device units per paper millimetre
+    QPointF at(double x, double y) const { return origin + QPointF(x * k, y * k); }
+    QPointF at(const QPointF& q) const { return at(q.x(), q.y()); }
+};
+
+// Text centred on `centre`, turned by `angle` degrees, on a white ground so
+// that lines under it do not hide it.
+void centred_text(QPainter& p, const QPointF& centre, const QString& text, const QColor& colour, double angle = 0,
+                  bool ground = true) {
+    const QFontMetricsF m(p.font(), p.device());
+    const double w = m.horizontalAdvance(text), h = m.capHeight();
+    p.save();
+    p.translate(centre);
+    p.rotate(angle);
+    if (ground) p.fillRect(QRectF(-w / 2 - h * 0.15, -h * 0.75, w + h * 0.3, h * 1.5), Qt::white);
+    p.setPen(colour);
+    p.drawText(QPointF(-w / 2, h / 2), text);
+    p.restore();
+}
+
+// A dimension line from a to b (device units) with slanted ticks at its ends.
+void dimension_line(QPainter& p, const QPointF& a, const QPointF& b, double tick) {
+    p.drawLine(a, b);
+    const QPointF d = b - a;
+    const double len = std::hypot(d.x(), d.y());
+    if (len <= 0) return;
+    const QPointF u = d / len, n(-u.y(), u.x());
+    const QPointF slant = (u + n) * (tick / 2);
+    p.drawLine(a - slant, a + slant);
+    p.drawLine(b - slant, b + slant);
+}
+
+// The whole plan: pieces, outline, overall sizes and, with `details`, rips,
+// cut lengths, notches and piece numbers (the key to a tiled plan leaves
+// those to its sheets).
+void paint_plan(QPainter& p, const LayoutReport& r, const Frame& f, bool details = true) {
+    const QRectF bounds = floor_bounds(r);
+    const bool along_x = rows_along_x(r);
+    const QColor line_colour(60, 60, 60), dim_colour(0, 60, 150), number_colour(200, 0, 0);
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    // Pieces: a light fill and a thin edge.
+    QPen thin(line_colour);
+    thin.setWidthF(0.15 * f.dpmm);
+    p.setPen(thin);
+    p.setBrush(QColor(246, 236, 214));
+    for (const plan::Piece& piece : r.pieces) {
+        QPolygonF poly;
+        for (const QPointF& q : piece_polygon(piece)) poly << f.at(q);
+        p.drawPolygon(poly);
+    }
+    // The floor's outline, heavy.
+    if (r.outline.size() >= 2) {
+        QPen heavy(Qt::black);
+        heavy.setWidthF(0.5 * f.dpmm);
+        heavy.setJoinStyle(Qt::MiterJoin);
+        p.setPen(heavy);
+        p.setBrush(Qt::NoBrush);
+        QPolygonF poly;
+        for (const plan::Pt& q : r.outline) poly << f.at(q.x, q.y);
+        p.drawPolygon(poly);
+    }
+
+    const QFont dim_font = font_with_cap_height(p.device(), kDimensionMm, f.dpmm);
+    const QFont number_font = font_with_cap_height(p.device(), kPieceNumberMm, f.dpmm, true);
+    const double tick = 1.6 * f.dpmm;
+    QPen dim_pen(dim_colour);
+    dim_pen.setWidthF(0.18 * f.dpmm);
+    p.setPen(dim_pen);
+    p.setFont(dim_font);
+
+    // Overall sizes: the width above the floor, the depth on its left.
+    {
+        const QPointF tl = f.at(bounds.topLeft()), tr = f.at(bounds.topRight()), bl = f.at(bounds.bottomLeft());
+        const double off = 8 * f.dpmm;
+        dimension_line(p, tl - QPointF(0, off), tr - QPointF(0, off), tick);
+        centred_text(p, (tl + tr) / 2 - QPointF(0, off + 2.2 * f.dpmm), plan_length(bounds.width(), r.unit_system),
+                     dim_colour);
+        dimension_line(p, tl - QPointF(off, 0), bl - QPointF(off, 0), tick);
+        centred_text(p, (tl + bl) / 2 - QPointF(off + 2.2 * f.dpmm, 0), plan_length(bounds.height(), r.unit_system),
+                     dim_colour, -90);
+    }
+
+    if (!details) {
+        p.restore();
+        return;
+    }
+
+    // Rips: each ripped row once, beside the floor where its rows start.
+    if (r.board_width > 0) {
+        std::map<int, std::pair<double, double>> span;  // row -> extent across the rows
+        std::map<int, double> rip;                      // row -> ripped width
+        for (const plan::Piece& piece : r.pieces) {
+            const double from = along_x ? piece.y0 : piece.x0, to = along_x ? piece.y1 : piece.x1;
+            auto [it, fresh] = span.emplace(piece.row, std::make_pair(from, to));
+            if (!fresh) it->second = {std::min(it->second.first, from), std::max(it->second.second, to)};
+            if (piece.width < r.board_width - 0.05 && piece.shape.empty() && !rip.count(piece.row))
+                rip[piece.row] = piece.width;
+        }
+        const double off = 16 * f.dpmm;
+        for (const auto& [row, width] : rip) {
+            const auto [from, to] = span[row];
+            const QString text = QString("rip %1").arg(plan_length(width, r.unit_system));
+            const QFontMetricsF m(p.font(), p.device());
+            if (along_x) {
+                const QPointF a = f.at(bounds.left(), from) - QPointF(off, 0), b = f.at(bounds.left(), to) - QPointF(off, 0);
+                dimension_line(p, a, b, tick);
+                centred_text(p, (a + b) / 2 - QPointF(m.horizontalAdvance(text) / 2 + 1.5 * f.dpmm, 0), text,
+                             dim_colour);
+            } else {
+                const QPointF a = f.at(from, bounds.top()) - QPointF(0, off), b = f.at(to, bounds.top()) - QPointF(0, off);
+                dimension_line(p, a, b, tick);
+                centred_text(p, (a + b) / 2 - QPointF(0, m.horizontalAdvance(text) / 2 + 1.5 * f.dpmm), text,
+                             dim_colour, -90);
+            }
+        }
+    }
+
+    // Notches and angle cuts: every edge of a shaped piece that is not on its
+    // rectangle's sides is a cut, given its length.
+    for (const plan::Piece& piece : r.pieces) {
+        if (piece.shape.size() < 3) continue;
+        const QPolygonF poly = piece_polygon(piece);
+        const QPointF centre = f.at(piece_centre(piece));
+        auto on_side = [&](const QPointF& a, const QPointF& b) {
+            const double e = 0.05;
+            return (std::fabs(a.x() - piece.x0) < e && std::fabs(b.x() - piece.x0) < e) ||
+                   (std::fabs(a.x() - piece.x1) < e && std::fabs(b.x() - piece.x1) < e) ||
+                   (std::fabs(a.y() - piece.y0) < e && std::fabs(b.y() - piece.y0) < e) ||
+                   (std::fabs(a.y() - piece.y1) < e && std::fabs(b.y() - piece.y1) < e);
+        };
+        for (int i = 0; i < poly.size(); ++i) {
+            const QPointF a = poly[i], b = poly[(i + 1) % poly.size()];
+            const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
+            if (len < 0.5 || on_side(a, b)) continue;
+            // The figure sits inside the piece, beside the cut edge.
+            const QPointF mid = f.at((a + b) / 2);
+            QPointF in = centre - mid;
+            const double d = std::hypot(in.x(), in.y());
+            in = d > 0 ? in / d : QPointF();
+            const bool upright = std::fabs(b.y() - a.y()) > std::fabs(b.x() - a.x());
+            centred_text(p, mid + in * (2.2 * f.dpmm), plan_length(len, r.unit_system), dim_colour,
+                         upright ? -90 : 0);
+        }
+    }
+
+    // Cut lengths along the piece, then the piece number on top of everything.
+    const QFontMetricsF number_metrics(number_font, p.device());
+    const QFontMetricsF dim_metrics(dim_font, p.device());
+    for (const plan::Piece& piece : r.pieces) {
+        const QPointF centre = f.at(piece_centre(piece));
+        const QString number = QString::number(piece.number);
+        const bool cut = r.board_length > 0 && piece.length < r.board_length - 0.05;
+        if (cut) {
+            p.setPen(dim_pen);
+            p.setFont(dim_font);
+            const double inset = 0.6 * f.dpmm;
+            const QString text = plan_length(piece.length, r.unit_system);
+            QPointF a, b, label;
+            double angle = 0;
+            const double gap = number_metrics.horizontalAdvance(number) / 2 + dim_metrics.horizontalAdvance(text) / 2 +
+                               1.2 * f.dpmm;
+            if (along_x) {
+                a = f.at(piece.x0, 0) + QPointF(inset, 0);
+                b = f.at(piece.x1, 0) + QPointF(-inset, 0);
+                a.setY(centre.y());
+                b.setY(centre.y());
+                label = centre + QPointF(gap, 0);
+            } else {
+                a = f.at(0, piece.y0) + QPointF(0, inset);
+                b = f.at(0, piece.y1) + QPointF(0, -inset);
+                a.setX(centre.x());
+                b.setX(centre.x());
+                label = centre + QPointF(0, gap);
+                angle = 90;
+            }
+            dimension_line(p, a, b, tick);
+            centred_text(p, label, text, dim_colour, angle);
+        }
+        p.setFont(number_font);
+        centred_text(p, centre, number, number_colour);
+    }
+    p.restore();
+}
+
+// The scale bar under a plan drawn `k` device units per floor millimetre.
+double paint_scale_bar(QPainter& p, const QPointF& origin, double max_width, double k, int unit_system) {
+    const QFont font = plain_font(10);
+    const QFontMetricsF m(font, p.device());
+    const double device_per_foot = k * 304.8;
+    const ScaleBar bar = scale_bar_for(max_width / device_per_foot, unit_system);
+    const double length = bar.feet * device_per_foot;
+    const double thick = m.height() * 0.4;
+    p.save();
+    p.setFont(font);
+    QPen pen(Qt::black);
+    pen.setWidthF(std::max(1.0, thick / 8));
+    p.setPen(pen);
+    for (int i = 0; i < 4; ++i) {
+        const QRectF part(origin.x() + length * i / 4, origin.y(), length / 4, thick);
+        p.fillRect(part, i % 2 == 0 ? Qt::black : Qt::white);
+        p.drawRect(part);
+    }
+    const double label_top = origin.y() + thick;
+    p.drawText(QRectF(origin.x() - length, label_top, 2 * length, m.height()), Qt::AlignHCenter, "0");
+    p.drawText(QRectF(origin.x(), label_top, 2 * length, m.height()), Qt::AlignHCenter, qs(bar.label));
+    p.restore();
+    return thick + m.height();
+}
+
+// The sheets of a tiled plan: paper millimetres of the whole drawing at its
+// scale, counted from the top-left of the label margin.
+struct Sheets {
+    int rows = 1, columns = 1;
+    double width = 0, height = 0;  // of one sheet's drawing area, paper mm
+    double step_x = 0, step_y = 0;
+    QRectF sheet(int row, int column) const { return QRectF(column * step_x, row * step_y, width, height); }
+};
+
+int sheets_needed(double whole, double one, double step) {
+    if (whole <= one) return 1;
+    return 1 + static_cast<int>(std::ceil((whole - one) / step - 1e-9));
+}
+
+QString sheet_name(int row, int column) {
+    QString letters;
+    for (int n = row + 1; n > 0; n = (n - 1) / 26) letters.prepend(QChar('A' + (n - 1) % 26));
+    return letters + QString::number(column + 1);
+}
+
+}  // namespace
+
+bool has_site_plan(const LayoutReport& r) { return r.outline.size() >= 3 || !r.pieces.empty(); }
+
+void paint_site_plan(QPainter& p, QPagedPaintDevice& device, const QRectF& page, const LayoutReport& r) {
+    const double dpmm = device.logicalDpiX() / 25.4;
+    const QRectF floor = floor_bounds(r);
+    const double side = kLabelSideMm * dpmm, far = kLabelFarMm * dpmm;
+    const double gap = page.height() * 0.025;
+    const bool scaled = r.print_scale > 0;
+
+    // The title line.
+    p.setPen(Qt::black);
+    p.setFont(plain_font(16, true));
+    const QFontMetricsF title_metrics(p.font(), p.device());
+    const QRectF title_box(page.left(), page.top(), page.width(), title_metrics.height());
+    p.drawText(title_box, Qt::AlignLeft | Qt::AlignVCenter, qs(r.name));
+    double top = page.top() + title_metrics.height() + gap;
+
+    const QFont line_font = plain_font(11);
+    const QFontMetricsF line_metrics(line_font, p.device());
+    const double lines_height = line_metrics.lineSpacing() * static_cast<double>(r.lines.size());
+    double lines_width = 0;
+    for (const std::string& line : r.lines) lines_width = std::max(lines_width, line_metrics.horizontalAdvance(qs(line)));
+    // The scale bar, and the scale in words under it.
+    const double bar_height = line_metrics.height() * 2.2 + line_metrics.lineSpacing();
+
+    const QRectF below_area(page.left(), top, page.width(), page.bottom() - top - bar_height - lines_height - gap);
+    const QRectF beside_area(page.left(), top, page.width() - lines_width - 2 * gap, page.bottom() - top - bar_height);
+    auto fit = [&](const QRectF& area) {
+        const double w = area.width() - side - far, h = area.height() - side - far;
+        if (w <= 0 || h <= 0) return 0.0;
+        return std::min(w / floor.width(), h / floor.height());
+    };
+    const bool beside = fit(beside_area) > fit(below_area);
+    const QRectF area = beside ? beside_area : below_area;
+    const double fitted = fit(area);
+    if (fitted <= 0) throw AppError("The page is too small for the plan");
+
+    // At a scale the plan fits on this page, or the page becomes the key to
+    // its sheets.
+    const double scaled_k = scaled ? dpmm / r.print_scale : 0;
+    const bool tiled = scaled && scaled_k > fitted * (1 + 1e-9);
+    const double k = scaled && !tiled ? scaled_k : fitted;
+    Frame frame{k, QPointF(area.left() + side - floor.left() * k, area.top() + side - floor.top() * k), dpmm};
+    paint_plan(p, r, frame, !tiled);
+
+    // The tiles, worked out in paper millimetres of the drawing at scale.
+    Sheets sheets;
+    QRectF tile_page = page;
+    double header_height = 0;
+    if (tiled) {
+        header_height = title_metrics.height() + gap;
+        tile_page.setTop(page.top() + header_height);
+        sheets.width = tile_page.width() / dpmm;
+        sheets.height = tile_page.height() / dpmm;
+        sheets.step_x = sheets.width - kSheetOverlapMm;
+        sheets.step_y = sheets.height - kSheetOverlapMm;
+        if (sheets.step_x <= 0 || sheets.step_y <= 0) throw AppError("The page is too small for the plan's sheets");
+        const double whole_w = floor.width() / r.print_scale + kLabelSideMm + kLabelFarMm;
+        const double whole_h = floor.height() / r.print_scale + kLabelSideMm + kLabelFarMm;
+        sheets.columns = sheets_needed(whole_w, sheets.width, sheets.step_x);
+        sheets.rows = sheets_needed(whole_h, sheets.height, sheets.step_y);
+        if (static_cast<double>(sheets.columns) * sheets.rows > kMostSheets)
+            throw AppError("The plan needs " + std::to_string(sheets.columns * sheets.rows) + " sheets at " +
+                           print_scale_name(r.print_scale) + "; choose a smaller scale or fit to page");
+        // The key: each sheet's part of the floor, named.
+        p.save();
+        QPen pen(QColor(0, 110, 0));
+        pen.setWidthF(0.35 * dpmm);
+        pen.setStyle(Qt::DashLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.setFont(font_with_cap_height(p.device(), 5, dpmm, true));
+        // Only the drawing's part of the page shows the sheets.
+        p.setClipRect(area);
+        const double to_floor = r.print_scale;  // floor mm per paper mm
+        for (int row = 0; row < sheets.rows; ++row)
+            for (int column = 0; column < sheets.columns; ++column) {
+                const QRectF s = sheets.sheet(row, column);
+                const QRectF on_floor(QPointF(floor.left() + (s.left() - kLabelSideMm) * to_floor,
+                                              floor.top() + (s.top() - kLabelSideMm) * to_floor),
+                                      QSizeF(s.width() * to_floor, s.height() * to_floor));
+                const QRectF on_page = QRectF(frame.at(on_floor.topLeft()), frame.at(on_floor.bottomRight())).intersected(area);
+                p.drawRect(on_page);
+                centred_text(p, on_page.center(), sheet_name(row, column), QColor(0, 110, 0), 0, false);
+            }
+        p.restore();
+    }
+
+    // The scale bar and the scale under the drawing, the estimate beside or below.
+    const double drawing_right = area.left() + side + floor.width() * k + far;
+    double below = area.top() + side + floor.height() * k + far + gap / 2;
+    below += paint_scale_bar(p, QPointF(area.left() + side, below), floor.width() * k / 4, k, r.unit_system);
+    QString scale_line;
+    if (!scaled)
+        scale_line = QString("Scale about 1:%1, to suit the page").arg(std::lround(dpmm / k));
+    else if (!tiled)
+        scale_line = QString("Scale %1").arg(qs(print_scale_name(r.print_scale)));
+    else
+        scale_line = QString("Key to %1 sheets at %2 (%3 across, %4 down), %5 mm overlap")
+                         .arg(sheets.rows * sheets.columns)
+                         .arg(qs(print_scale_name(r.print_scale)))
+                         .arg(sheets.columns)
+                         .arg(sheets.rows)
+                         .arg(kSheetOverlapMm);
+    if (r.unit_system == kMetric) scale_line += ", lengths in mm";
+
+    p.setFont(line_font);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(area.left() + side, below + line_metrics.ascent()), scale_line);
+    below += line_metrics.lineSpacing();
+    QPointF at = beside ? QPointF(drawing_right + 2 * gap, top) : QPointF(page.left(), below + gap / 2);
+    for (const std::string& line : r.lines) {
+        p.drawText(QPointF(at.x(), at.y() + line_metrics.ascent()), qs(line));
+        at.ry() += line_metrics.lineSpacing();
+    }
+    if (!tiled) return;
+
+    // Each sheet: its name and neighbours on top, the plan at scale clipped
+    // to the sheet, the overlap with each neighbour marked.
+    const double k_at_scale = dpmm / r.print_scale;
+    for (int row = 0; row < sheets.rows; ++row)
+        for (int column = 0; column < sheets.columns; ++column) {
+            if (!device.newPage()) throw AppError("Cannot start a new page");
+            const QRectF s = sheets.sheet(row, column);
+            p.setPen(Qt::black);
+            p.setFont(plain_font(14, true));
+            p.drawText(QRectF(page.left(), page.top(), page.width(), title_metrics.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter,
+                       QString("%1 - sheet %2 (row %3 of %4, column %5 of %6), %7")
+                           .arg(qs(r.name), sheet_name(row, column))
+                           .arg(row + 1)
+                           .arg(sheets.rows)
+                           .arg(column + 1)
+                           .arg(sheets.columns)
+                           .arg(qs(print_scale_name(r.print_scale))));
+            const Frame sheet_frame{k_at_scale,
+                                    QPointF(tile_page.left() + (kLabelSideMm - s.left()) * dpmm - floor.left() * k_at_scale,
+                                            tile_page.top() + (kLabelSideMm - s.top()) * dpmm - floor.top() * k_at_scale),
+                                    dpmm};
+            p.save();
+            p.setClipRect(tile_page);
+            paint_plan(p, r, sheet_frame);
+            p.restore();
+
+            // The overlap: a dashed line where the neighbour's paper ends,
+            // the neighbour's name in the shared strip, and corner marks
+            // where the sheets are laid on each other.
+            p.save();
+            p.setClipRect(tile_page);
+            QPen pen(QColor(0, 110, 0));
+            pen.setWidthF(0.25 * dpmm);
+            const double o = kSheetOverlapMm * dpmm;
+            const QRectF inner = tile_page.adjusted(column > 0 ? o : 0, row > 0 ? o : 0,
+                                                    column + 1 < sheets.columns ? -o : 0,
+                                                    row + 1 < sheets.rows ? -o : 0);
+            p.setFont(font_with_cap_height(p.device(), 2.5, dpmm, true));
+            struct Side {
+                bool there;
+                QLineF line;
+                QPointF label;
+                double angle;
+                int row, column;
+            };
+            const Side sides[] = {
+                {column > 0, QLineF(inner.topLeft(), inner.bottomLeft()),
+                 QPointF(tile_page.left() + o / 2, tile_page.center().y()), -90, row, column - 1},
+                {column + 1 < sheets.columns, QLineF(inner.topRight(), inner.bottomRight()),
+                 QPointF(tile_page.right() - o / 2, tile_page.center().y()), 90, row, column + 1},
+                {row > 0, QLineF(inner.topLeft(), inner.topRight()),
+                 QPointF(tile_page.center().x(), tile_page.top() + o / 2), 0, row - 1, column},
+                {row + 1 < sheets.rows, QLineF(inner.bottomLeft(), inner.bottomRight()),
+                 QPointF(tile_page.center().x(), tile_page.bottom() - o / 2), 0, row + 1, column},
+            };
+            for (const Side& sd : sides) {
+                if (!sd.there) continue;
+                pen.setStyle(Qt::DashLine);
+                p.setPen(pen);
+                p.drawLine(sd.line);
+                centred_text(p, sd.label, "overlap " + sheet_name(sd.row, sd.column), QColor(0, 110, 0), sd.angle);
+            }
+            pen.setStyle(Qt::SolidLine);
+            p.setPen(pen);
+            const double mark = 4 * dpmm;
+            for (const QPointF& c : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()}) {
+                p.drawLine(c - QPointF(mark, 0), c + QPointF(mark, 0));
+                p.drawLine(c - QPointF(0, mark), c + QPointF(0, mark));
+            }
+            p.setPen(QPen(Qt::black, 0.2 * dpmm));
+            p.drawRect(tile_page);
+            p.restore();
+        }
+}
+
+}  // namespace plk
