@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "design/room_features.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/numfmt.h"
@@ -254,6 +255,7 @@ std::string design_text(const DesignState& d) {
         if (r.saw_cut_mm != kDefaultSawCutMm) add(std::string(kSawCutKey) + "," + format_file_number(r.saw_cut_mm));
         add("[ENDSEC]");
     }
+    for (const std::string& line : room_features_lines(d.room)) add(line);
     return t;
 }
 
@@ -319,6 +321,7 @@ std::vector<std::string> apply_design_lines(DesignState& d, const std::vector<st
     std::vector<std::string> warnings;
     // A design without the rules section has a new design's plan and rules.
     d.installer = InstallerSettings{};
+    d.room = RoomFeatures{};
     // Units: the third line wherever the section tags are; its first two
     // fields (scale) are not taken over.
     if (lines.size() < 3) throw index_error(2);
@@ -379,6 +382,8 @@ std::vector<std::string> apply_design_lines(DesignState& d, const std::vector<st
                                                      " section is skipped; only the first counts"));
         }
     }
+    // Obstacles, doorways and pipes: checked against the outline just read.
+    for (std::string& w : apply_room_features_lines(d, lines)) warnings.push_back(std::move(w));
     return warnings;
 }
 
