@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "design/room_features.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/numfmt.h"
@@ -266,6 +267,7 @@ std::string design_text(const DesignState& d) {
         if (kerf_off) add(std::string(kKerfKey) + ",off");
         add("[ENDSEC]");
     }
+    for (const std::string& line : room_features_lines(d.room)) add(line);
     return t;
 }
 
@@ -337,6 +339,7 @@ std::vector<std::string> apply_design_lines(DesignState& d, const std::vector<st
     // and the Kerf box ticked.
     d.installer = InstallerSettings{};
     d.style.kerf = 1;
+    d.room = RoomFeatures{};
     // Units: the third line wherever the section tags are; its first two
     // fields (scale) are not taken over.
     if (lines.size() < 3) throw index_error(2);
@@ -397,6 +400,8 @@ std::vector<std::string> apply_design_lines(DesignState& d, const std::vector<st
                                                      " section is skipped; only the first counts"));
         }
     }
+    // Obstacles, doorways and pipes: checked against the outline just read.
+    for (std::string& w : apply_room_features_lines(d, lines)) warnings.push_back(std::move(w));
     return warnings;
 }
 

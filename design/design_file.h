@@ -21,6 +21,9 @@
 //                          keys that are set (saw_cut_mm when not the default
 //                          3.81, kerf only as "off")
 //   [ENDSEC]
+//   [OBSTACLES]            only when the design has obstacles, doorways or
+//   ...                    pipes (design/room_features.h)
+//   [ENDSEC]
 // A reader that does not know [INSTALLER] never looks past the [CONSUMER]
 // line, so it opens such a file with the classic plan (and drops the section
 // when it saves).
@@ -90,7 +93,9 @@ std::vector<std::string> read_design_lines(const std::string& path);
 // line containing "[CONSUMER]", the plan, rules and Kerf box from the lines
 // after the first line containing "[INSTALLER]" (keys matched without regard
 // to case and to blanks around them, unknown keys skipped; the settings are a
-// new design's, Kerf ticked, when there is no such line). Returns the warnings, one line each
+// new design's, Kerf ticked, when there is no such line), the obstacles,
+// doorways and pipes from the [OBSTACLES] section, checked against the outline
+// (apply_room_features_lines; none without the section). Returns the warnings, one line each
 // ("Warning: line <n> of the design file: ..."): a key skipped that looks
 // like a slip for a known one, a second "[INSTALLER]" section (skipped).
 // Each value is stored as soon as it is read, so after a failure the values

@@ -22,6 +22,7 @@ void reset_design(DesignState& d) {
     d.style = LayoutStyle{};
     d.grid_ready = 0;
     d.installer = InstallerSettings{};
+    d.room = RoomFeatures{};
 }
 
 void derive_stagger(LayoutStyle& style) {

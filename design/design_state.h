@@ -10,6 +10,7 @@
 #include <string>
 
 #include "design/installer_settings.h"
+#include "design/room_features.h"
 #include "platform/bitmap.h"
 #include "platform/color.h"
 
@@ -66,6 +67,7 @@ struct Design {
     MaterialSpec material;
     LayoutStyle style;
     InstallerSettings installer;  // plan choice and laying rules, saved with the design
+    RoomFeatures room;  // obstacles, doorways and pipes, saved with the design
     bool operator==(const Design&) const = default;
 };
 

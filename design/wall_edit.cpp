@@ -6,6 +6,7 @@
 
 #include "design/length_text.h"
 #include "design/outline.h"
+#include "design/room_features.h"
 #include "platform/error.h"
 #include "platform/numfmt.h"
 
@@ -263,15 +264,30 @@ void apply_corners(DesignState& d, std::vector<CanvasPoint> p) {
         q.x += shift.x;
         q.y += shift.y;
     }
-    for (int i = 0; i < n; ++i) {
-        OutlineSegment& s = d.segments[static_cast<std::size_t>(i)];
-        s = OutlineSegment{};
-        s.x1 = p[static_cast<std::size_t>(i)].x;
-        s.y1 = p[static_cast<std::size_t>(i)].y;
-        s.x2 = p[static_cast<std::size_t>(i) + 1].x;
-        s.y2 = p[static_cast<std::size_t>(i) + 1].y;
+    auto set_walls = [&](Design& to) {
+        for (int i = 0; i < n; ++i) {
+            OutlineSegment& s = to.segments[static_cast<std::size_t>(i)];
+            s = OutlineSegment{};
+            s.x1 = p[static_cast<std::size_t>(i)].x;
+            s.y1 = p[static_cast<std::size_t>(i)].y;
+            s.x2 = p[static_cast<std::size_t>(i) + 1].x;
+            s.y2 = p[static_cast<std::size_t>(i) + 1].y;
+        }
+        to.segment_count = n;
+    };
+    // The room's obstacles, doorways and pipes must still fit: a design they
+    // do not fit could be saved but not opened again.
+    if (!d.room.empty()) {
+        Design probe = d;
+        set_walls(probe);
+        try {
+            check_room_features(probe, d.room);
+        } catch (const AppError& e) {
+            throw AppError(std::string("The room's obstacles, doorways and pipes do not fit this outline: ") +
+                           e.what());
+        }
     }
-    d.segment_count = n;
+    set_walls(d);
     d.drawing_active = 0;
     d.edit_mode = 2;
     d.outline_centre = close_outline(d);

@@ -95,8 +95,9 @@ void check_outline_not_crossing(const DesignState& d);
 // outline (edit_mode 2) with its centre. Refused with AppError, leaving the
 // design as it was, when: fewer than 3 or more than kMaxOutlineSegments
 // walls, a length that is not a positive finite number, an end beyond
-// kMaxCoordinate, a closing error beyond kSamePointTolerance, or walls that
-// cross each other.
+// kMaxCoordinate, a closing error beyond kSamePointTolerance, walls that
+// cross each other, or obstacles, doorways or pipes of the design that the new
+// outline would not hold (check_room_features).
 void apply_walls(DesignState& d, const WallChain& c);
 // The same from the corners (first not repeated): the walls run from each
 // corner to the next and from the last back to the first. Corners left of or

@@ -129,13 +129,47 @@ std::vector<Polygon> rect_minus_polygon(double x0, double y0, double x1, double 
     return sorted_polygons(run(ClipperLib::ctDifference, {rect_path(x0, y0, x1, y1)}, {to_path(p)}));
 }
 
-FloorShape::FloorShape(const std::vector<Pt>& outline, double gap) {
-    auto impl = std::make_shared<Impl>();
+namespace {
+
+// The outline less the gap: the non-zero union first, for a clean,
+// consistently oriented outline with a self-crossing one counted once.
+Paths shrunk_outline(const std::vector<Pt>& outline, double gap) {
     Paths clean;
-    // The non-zero union first: a clean, consistently oriented outline, a
-    // self-crossing one counted once.
     ClipperLib::SimplifyPolygon(to_path(outline), clean, ClipperLib::pftNonZero);
-    impl->paths = gap > 0 ? offset(clean, -gap * kUnits) : clean;
+    return gap > 0 ? offset(clean, -gap * kUnits) : clean;
+}
+
+// How far a doorway's rectangle reaches into the room past the gap, so that
+// it overlaps the floor rather than meeting it along an edge rounded apart.
+constexpr double kDoorwayOverlap = 0.01;
+
+// A doorway's rectangle: along the wall from the opening's start less the
+// undercut to its end plus the undercut, across it from the gap's inner edge
+// to the depth outwards. Empty when it cannot be placed.
+Path doorway_path(const std::vector<Pt>& outline, double gap, const FloorDoorway& w) {
+    const std::size_t n = outline.size();
+    if (n < 3 || w.wall >= n || !(w.width > 0) || !(w.depth > 0)) return {};
+    const Pt a = outline[w.wall], b = outline[(w.wall + 1) % n];
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (!(length > 0)) return {};
+    const double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
+    // Outwards is to the right of a wall of a positive-area outline.
+    const double side = signed_polygon_area(outline) >= 0 ? 1 : -1;
+    const double nx = uy * side, ny = -ux * side;
+    const double undercut = std::max(0.0, w.undercut);
+    const double s0 = w.offset - undercut, s1 = w.offset + w.width + undercut;
+    const double t0 = -(std::max(0.0, gap) + kDoorwayOverlap), t1 = w.depth;
+    auto at = [&](double s, double t) {
+        return ClipperLib::IntPoint(to_units(a.x + ux * s + nx * t), to_units(a.y + uy * s + ny * t));
+    };
+    return {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)};
+}
+
+}  // namespace
+
+void FloorShape::set_rings(Paths rings) {
+    auto impl = std::make_shared<Impl>();
+    impl->paths = std::move(rings);
     bool first = true;
     for (const Path& p : impl->paths) {
         impl->area += ClipperLib::Area(p) / (kUnits * kUnits);  // holes count negative
@@ -154,6 +188,28 @@ FloorShape::FloorShape(const std::vector<Pt>& outline, double gap) {
     }
     impl->area = std::fabs(impl->area);
     impl_ = std::move(impl);
+}
+
+FloorShape::FloorShape(const std::vector<Pt>& outline, double gap) { set_rings(shrunk_outline(outline, gap)); }
+
+FloorShape::FloorShape(const std::vector<Pt>& outline, double gap, const std::vector<Polygon>& obstacles,
+                       const std::vector<FloorDoorway>& doorways) {
+    Paths floor = shrunk_outline(outline, gap);
+    Paths openings;
+    for (const FloorDoorway& w : doorways) {
+        Path p = doorway_path(outline, gap, w);
+        if (!p.empty()) openings.push_back(std::move(p));
+    }
+    if (!openings.empty()) floor = run(ClipperLib::ctUnion, floor, openings);
+    Paths grown;
+    for (const Polygon& o : obstacles) {
+        if (o.size() < 3) continue;
+        Paths clean;
+        ClipperLib::SimplifyPolygon(to_path(o), clean, ClipperLib::pftNonZero);
+        for (Path& p : gap > 0 ? offset(clean, gap * kUnits) : clean) grown.push_back(std::move(p));
+    }
+    if (!grown.empty()) floor = run(ClipperLib::ctDifference, floor, grown);
+    set_rings(std::move(floor));
 }
 
 bool FloorShape::empty() const { return !impl_ || impl_->paths.empty() || impl_->area <= 0; }

@@ -9,6 +9,10 @@
 
 #include "plan/plan_types.h"
 
+namespace ClipperLib {
+struct IntPoint;
+}
+
 namespace plk::plan {
 
 using Polygon = std::vector<Pt>;
@@ -38,6 +42,18 @@ struct FloorPart {
 std::vector<std::vector<FloorPart>> parts_in_bands(const std::vector<FloorPart>& parts,
                                                    const std::vector<std::pair<double, double>>& bands);
 
+// An opening in a wall that the floor runs on into: wall `wall` of the
+// outline (from 0: outline[wall] to the next corner), the opening `offset`
+// along it from outline[wall], `width` wide and `depth` deep outwards, with a
+// jamb `undercut` on each side.
+struct FloorDoorway {
+    std::size_t wall = 0;
+    double offset = 0;
+    double width = 0;
+    double depth = 0;
+    double undercut = 0;
+};
+
 // The outline less an expansion gap at every wall: each wall moved inwards by
 // the gap, inside corners kept square (as a fitter cuts them); very sharp
 // corners are squared off at twice the gap. A self-crossing outline counts
@@ -46,6 +62,14 @@ class FloorShape {
 public:
     FloorShape() = default;
     FloorShape(const std::vector<Pt>& outline, double gap);
+    // A room with fixed units and doorways: the outline less the gap, plus
+    // each doorway's rectangle of (width + 2 * undercut) by depth outwards
+    // from its wall, joined to the floor with no gap across the opening,
+    // less each obstacle grown by the gap (its corners kept square). A
+    // doorway on a wall the outline does not have, or on a wall of no
+    // length, adds nothing; the design checks them before they get here.
+    FloorShape(const std::vector<Pt>& outline, double gap, const std::vector<Polygon>& obstacles,
+               const std::vector<FloorDoorway>& doorways);
 
     bool empty() const;
     double area() const;  // mm^2
@@ -72,6 +96,8 @@ public:
 
 private:
     struct Impl;
+    // Takes Clipper's rings as the floor, with their area and bounds.
+    void set_rings(std::vector<std::vector<ClipperLib::IntPoint>> rings);
     std::shared_ptr<const Impl> impl_;
 };
 

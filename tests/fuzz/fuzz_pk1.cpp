@@ -1,5 +1,6 @@
 // Design file reader: arbitrary bytes as file text through the line splitting,
-// the reader's steps (the [INSTALLER] section included), the outline closing
+// the reader's steps (the [INSTALLER] and [OBSTACLES] sections included, the
+// obstacles checked against the outline), the outline closing
 // and the crossing check, as opening a design does. A design that opens must
 // write a text that opens again.
 #include <cstddef>
@@ -68,5 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     }
     if (plk::design_text(again).size() != written.size()) __builtin_trap();
+    // Obstacles, doorways and pipes read back exactly as they were.
+    if (!(again.room == d.room)) __builtin_trap();
     return 0;
 }
