@@ -591,3 +591,28 @@ TEST(ClassicCutList, DrawingShowsTheSamePieces) {
 
 }  // namespace
 }  // namespace plk
+
+namespace plk {
+namespace {
+
+// A metric drawing labels every length in millimetres, leftover pieces too:
+// no label of the 4 x 5 m room (half stagger, offcuts reused) is in feet.
+TEST(ClassicDrawing, LeftoverLabelsInTheDesignsUnits) {
+    DesignState d = test::load_design_fixture("../../../docs/room_4x5m.pk1");
+    ASSERT_EQ(d.unit_system, 2);
+    std::vector<LabelRecord> labels;
+    LayoutRunHooks h;
+    h.label_log = &labels;
+    drawlayout(d, h);
+    int leftovers = 0;
+    for (const LabelRecord& l : labels) {
+        if (l.text.rfind("(lo)Len: ", 0) != 0) continue;
+        ++leftovers;
+        EXPECT_NE(l.text.find("mm"), std::string::npos) << l.text;
+        EXPECT_EQ(l.text.find('\''), std::string::npos) << l.text;
+    }
+    EXPECT_GT(leftovers, 0);
+}
+
+}  // namespace
+}  // namespace plk
