@@ -333,12 +333,15 @@ TEST_F(Cli, BadRuleFlagsReportAndWriteNothing) {
 }  // namespace
 }  // namespace plk
 
+namespace plk {
+namespace {
+
 TEST_F(Cli, KerfSettingOfTheFileHoldsWithoutTheFlag) {
     // A design saved with the kerf cleared lays out as --no-kerf does; the
     // flag is only a way to clear it, never to set it back.
     const std::string plain = slurp("rect_10x8.pk1");
     write_file_atomic("off.pk1", plain + "[INSTALLER]\r\nkerf,off\r\n[ENDSEC]\r\n");
-    auto layout = [&](std::vector<std::string> args) {
+    auto layout = [&](const std::vector<std::string>& args) {
         Outcome o = run(args);
         EXPECT_EQ(o.status, 0) << o.err;
         return o.out + slurp("c.csv");
@@ -350,3 +353,6 @@ TEST_F(Cli, KerfSettingOfTheFileHoldsWithoutTheFlag) {
     EXPECT_EQ(from_file, from_flag);
     EXPECT_NE(from_flag, with_kerf);  // the case shows the kerf
 }
+
+}  // namespace
+}  // namespace plk
