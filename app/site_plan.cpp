@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -26,6 +27,27 @@ constexpr double kDimensionMm = 2.0;  // capital height of dimension figures
 constexpr int kMostSheets = 500;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The estimate lines as printed: a line wider than `width` (the installer
+// plan's line of rules) breaks after a comma, the rest indented.
+QStringList wrapped_lines(const std::vector<std::string>& lines, const QFontMetricsF& m, double width) {
+    QStringList out;
+    for (const std::string& line : lines) {
+        const QStringList parts = qs(line).split(", ");
+        QString current;
+        for (const QString& part : parts) {
+            const QString next = current.isEmpty() ? part : current + ", " + part;
+            if (!current.isEmpty() && m.horizontalAdvance(next + ",") > width) {
+                out << current + ",";
+                current = "    " + part;
+            } else {
+                current = next;
+            }
+        }
+        out << current;
+    }
+    return out;
+}
 
 QFont plain_font(double points, bool bold = false) {
     QFont f("DejaVu Sans");
@@ -370,9 +392,10 @@ void paint_site_plan(QPainter& p, QPagedPaintDevice& device, const QRectF& page,
 
     const QFont line_font = plain_font(11);
     const QFontMetricsF line_metrics(line_font, p.device());
-    const double lines_height = line_metrics.lineSpacing() * static_cast<double>(r.lines.size());
+    const QStringList lines = wrapped_lines(r.lines, line_metrics, page.width());
+    const double lines_height = line_metrics.lineSpacing() * static_cast<double>(lines.size());
     double lines_width = 0;
-    for (const std::string& line : r.lines) lines_width = std::max(lines_width, line_metrics.horizontalAdvance(qs(line)));
+    for (const QString& line : lines) lines_width = std::max(lines_width, line_metrics.horizontalAdvance(line));
     // The scale bar, and the scale in words under it.
     const double bar_height = line_metrics.height() * 2.2 + line_metrics.lineSpacing();
 
@@ -462,8 +485,8 @@ void paint_site_plan(QPainter& p, QPagedPaintDevice& device, const QRectF& page,
     p.drawText(QPointF(area.left() + side, below + line_metrics.ascent()), scale_line);
     below += line_metrics.lineSpacing();
     QPointF at = beside ? QPointF(drawing_right + 2 * gap, top) : QPointF(page.left(), below + gap / 2);
-    for (const std::string& line : r.lines) {
-        p.drawText(QPointF(at.x(), at.y() + line_metrics.ascent()), qs(line));
+    for (const QString& line : lines) {
+        p.drawText(QPointF(at.x(), at.y() + line_metrics.ascent()), line);
         at.ry() += line_metrics.lineSpacing();
     }
     if (!tiled) return;

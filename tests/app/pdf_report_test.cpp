@@ -439,6 +439,9 @@ TEST_F(PdfReport, NothingIsPrintedNearerThanTenMillimetresToTheEdge) {
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0),
                                          QPageLayout::Millimeter));
         LayoutReport r = room_report(rectangle(6000, 4000));
+        // The installer plan's line of rules is wider than the page: it breaks.
+        r.lines.push_back("Installer plan: 82 boards (fewest possible under these rules) + 5 spare (5%), rows along x, "
+                          "gap 10 mm, min piece 300 mm, min joint offset 300 mm, min rip 50 mm, saw cut 3.8 mm");
         paint_layout_report(writer, r);
     }
     buffer.close();
