@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "design/key_text.h"
 #include "design/room_features.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -99,21 +100,6 @@ double read_rule_length(std::size_t line_index, const std::string& value) {
 const char* const kInstallerKeys[] = {"plan",       "gap_mm",    "min_piece_mm",  "min_offset_mm",
                                       "min_rip_mm", "direction", "spare_percent", "saw_cut_mm",
                                       "kerf"};
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string trimmed(const std::string& text) {
-    std::size_t a = 0, b = text.size();
-    while (a < b && is_blank(text[a])) ++a;
-    while (b > a && is_blank(text[b - 1])) --b;
-    return text.substr(a, b - a);
-}
-
-std::string lower_case(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 // Edits (insert, delete, replace a letter) between two short texts.
 std::size_t edit_distance(const std::string& a, const std::string& b) {

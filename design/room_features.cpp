@@ -11,6 +11,7 @@
 #include <clipper.hpp>
 
 #include "design/design_state.h"
+#include "design/key_text.h"
 #include "design/outline.h"
 #include "design/wall_edit.h"
 #include "platform/error.h"
@@ -22,21 +23,6 @@ namespace {
 // The longest size or offset a feature may have: longer than any wall of an
 // outline within kMaxCoordinate.
 constexpr double kMaxFeatureLength = 3 * kMaxCoordinate;
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string trimmed(const std::string& text) {
-    std::size_t a = 0, b = text.size();
-    while (a < b && is_blank(text[a])) ++a;
-    while (b > a && is_blank(text[b - 1])) --b;
-    return text.substr(a, b - a);
-}
-
-std::string lower_case(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> out;
