@@ -91,26 +91,9 @@ void paint_drawing_page(QPainter& p, const QRectF& page, const LayoutReport& r) 
         drawing_right = target.right();
 
         if (r.pixels_per_foot > 0) {
-            // The bar: a quarter of the drawing's width at most, in four
-            // alternating parts, labelled at both ends.
-            p.setFont(line_font);
-            const double device_per_foot = r.pixels_per_foot * k;
-            const ScaleBar bar = scale_bar_for(target.width() / 4 / device_per_foot, r.unit_system);
-            const double length = bar.feet * device_per_foot;
-            const double thick = line_metrics.height() * 0.4;
-            const QPointF origin(target.left(), below);
-            QPen pen(Qt::black);
-            pen.setWidthF(std::max(1.0, thick / 8));
-            p.setPen(pen);
-            for (int i = 0; i < 4; ++i) {
-                const QRectF part(origin.x() + length * i / 4, origin.y(), length / 4, thick);
-                p.fillRect(part, i % 2 == 0 ? Qt::black : Qt::white);
-                p.drawRect(part);
-            }
-            const double label_top = origin.y() + thick;
-            p.drawText(QRectF(origin.x() - length, label_top, 2 * length, line_metrics.height()), Qt::AlignHCenter, "0");
-            p.drawText(QRectF(origin.x(), label_top, 2 * length, line_metrics.height()), Qt::AlignHCenter,
-                       qs(bar.label));
+            // The bar: a quarter of the drawing's width at most.
+            paint_scale_bar(p, QPointF(target.left(), below), target.width() / 4, r.pixels_per_foot * k / 304.8,
+                            r.unit_system);
             below += bar_height;
         }
     }

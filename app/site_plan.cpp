@@ -326,7 +326,8 @@ void paint_plan(QPainter& p, const LayoutReport& r, const Frame& f, bool details
     p.restore();
 }
 
-// The scale bar under a plan drawn `k` device units per floor millimetre.
+}  // namespace
+
 double paint_scale_bar(QPainter& p, const QPointF& origin, double max_width, double k, int unit_system) {
     const QFont font = plain_font(10);
     const QFontMetricsF m(font, p.device());
@@ -350,6 +351,8 @@ double paint_scale_bar(QPainter& p, const QPointF& origin, double max_width, dou
     p.restore();
     return thick + m.height();
 }
+
+namespace {
 
 // The sheets of a tiled plan: paper millimetres of the whole drawing at its
 // scale, counted from the top-left of the label margin.

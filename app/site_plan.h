@@ -3,6 +3,7 @@
 // millimetres, with the outline, every piece's number, the rips, the notches
 // and the cut lengths dimensioned. Fitted to the page, or at 1:N over as many
 // overlapping sheets as it needs with a key page showing the sheets.
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <string>
@@ -20,6 +21,11 @@ inline constexpr double kPieceNumberMm = 3.0;
 inline constexpr double kLeastMarginMm = 10.0;
 // Neighbouring sheets of a tiled plan share this much paper, mm.
 inline constexpr double kSheetOverlapMm = 10.0;
+
+// The scale bar, with its label, under a plan drawn `k` device units per
+// floor millimetre, its top-left at `origin`, at most `max_width` long.
+// Returns the height it takes.
+double paint_scale_bar(QPainter& p, const QPointF& origin, double max_width, double k, int unit_system);
 
 // Whether the report has a floor to draw as a site plan (an outline or pieces).
 bool has_site_plan(const LayoutReport& r);
