@@ -170,6 +170,13 @@ struct Seen {
 
 TEST_F(RoomsTest, UndoAndRedoTenMixedChanges) {
     Tlevmain& win = start();
+    // The one-second start-up timer redraws the window when it fires; on a
+    // busy machine that fell between a change and its undo and the panels
+    // differed. It does its work now, before anything is compared.
+    if (win.Timer3->isActive()) {
+        win.Timer3->stop();
+        win.Timer3Timer();
+    }
     auto seen = [&] {
         settle();
         return Seen{win.document.undo_state(), panel().bits(), win.English1->isChecked(), win.idm_pricecalc->isEnabled(),
