@@ -13,23 +13,24 @@
 #include <map>
 
 #include "app/site_plan.h"
+#include "design/length_text.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/numfmt.h"
 
 namespace plk {
 
-namespace {
-
-constexpr double kFeetPerMetre = 1 / 0.3048;
-
-QFont report_font(double points, bool bold = false) {
+QFont report_font(double points, bool bold) {
     QFont f("DejaVu Sans");
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
 }
+
+namespace {
+
+constexpr double kFeetPerMetre = 1 / 0.3048;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -92,7 +93,7 @@ void paint_drawing_page(QPainter& p, const QRectF& page, const LayoutReport& r) 
 
         if (r.pixels_per_foot > 0) {
             // The bar: a quarter of the drawing's width at most.
-            paint_scale_bar(p, QPointF(target.left(), below), target.width() / 4, r.pixels_per_foot * k / 304.8,
+            paint_scale_bar(p, QPointF(target.left(), below), target.width() / 4, r.pixels_per_foot * k / kMmPerFoot,
                             r.unit_system);
             below += bar_height;
         }

@@ -6,6 +6,7 @@
 // table, grouped by row. Nothing is painted within 10 mm of the paper's
 // edge. The same painting serves Print (a QPrinter) and Export PDF and --pdf
 // (a QPdfWriter).
+#include <QFont>
 #include <QPageSize>
 #include <QRect>
 #include <QString>
@@ -18,6 +19,9 @@
 class QPagedPaintDevice;
 
 namespace plk {
+
+// The report's typeface (DejaVu Sans) at `points`, for every page.
+QFont report_font(double points, bool bold = false);
 
 // Paints every page of the report on `device`, starting on its current page.
 // Throws AppError when the device cannot be painted on.

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "app/pdf_report.h"
+#include "design/length_text.h"
 #include "platform/error.h"
 #include "platform/numfmt.h"
 
@@ -47,14 +48,6 @@ QStringList wrapped_lines(const std::vector<std::string>& lines, const QFontMetr
         out << current;
     }
     return out;
-}
-
-QFont plain_font(double points, bool bold = false) {
-    QFont f("DejaVu Sans");
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
 }
 
 // A font whose capitals and figures are `mm` high on paper.
@@ -329,9 +322,9 @@ void paint_plan(QPainter& p, const LayoutReport& r, const Frame& f, bool details
 }  // namespace
 
 double paint_scale_bar(QPainter& p, const QPointF& origin, double max_width, double k, int unit_system) {
-    const QFont font = plain_font(10);
+    const QFont font = report_font(10);
     const QFontMetricsF m(font, p.device());
-    const double device_per_foot = k * 304.8;
+    const double device_per_foot = k * kMmPerFoot;
     const ScaleBar bar = scale_bar_for(max_width / device_per_foot, unit_system);
     const double length = bar.feet * device_per_foot;
     const double thick = m.height() * 0.4;
@@ -387,13 +380,13 @@ void paint_site_plan(QPainter& p, QPagedPaintDevice& device, const QRectF& page,
 
     // The title line.
     p.setPen(Qt::black);
-    p.setFont(plain_font(16, true));
+    p.setFont(report_font(16, true));
     const QFontMetricsF title_metrics(p.font(), p.device());
     const QRectF title_box(page.left(), page.top(), page.width(), title_metrics.height());
     p.drawText(title_box, Qt::AlignLeft | Qt::AlignVCenter, qs(r.name));
     double top = page.top() + title_metrics.height() + gap;
 
-    const QFont line_font = plain_font(11);
+    const QFont line_font = report_font(11);
     const QFontMetricsF line_metrics(line_font, p.device());
     const QStringList lines = wrapped_lines(r.lines, line_metrics, page.width());
     const double lines_height = line_metrics.lineSpacing() * static_cast<double>(lines.size());
@@ -502,7 +495,7 @@ void paint_site_plan(QPainter& p, QPagedPaintDevice& device, const QRectF& page,
             if (!device.newPage()) throw AppError("Cannot start a new page");
             const QRectF s = sheets.sheet(row, column);
             p.setPen(Qt::black);
-            p.setFont(plain_font(14, true));
+            p.setFont(report_font(14, true));
             p.drawText(QRectF(page.left(), page.top(), page.width(), title_metrics.height()),
                        Qt::AlignLeft | Qt::AlignVCenter,
                        QString("%1 - sheet %2 (row %3 of %4, column %5 of %6), %7")
