@@ -33,7 +33,7 @@ void run_layout_command(DesignState& d, LayoutHost& host, bool view_drawing) {
         if (r.installer)
             fill_plan_boards(d, r.plan, sheet, tile);
         else
-            fillboards(d, sheet, tile);
+            fill_classic_boards(d, r.pieces, sheet, tile);
     });
     // Without walls nothing was laid out, so there is no drawing to view.
     host.enable_view_drawing(r.ran);

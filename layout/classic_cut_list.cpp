@@ -132,7 +132,7 @@ std::string piece_list(const std::vector<int>& numbers) {
 
 }  // namespace
 
-ClassicGrid::ClassicGrid(const DesignState& d) : outline(outline_mm(d)), stagger_(d.style) {
+ClassicGrid::ClassicGrid(const DesignState& d) : outline(outline_mm(d)) {
     const plan::Board board = design_board(d);
     L = board.length;
     B = board.width;
@@ -141,6 +141,8 @@ ClassicGrid::ClassicGrid(const DesignState& d) : outline(outline_mm(d)), stagger
         W = std::max(W, p.x);
         H = std::max(H, p.y);
     }
+    StaggerSequence stagger(d.style);
+    for (double& f : first_joint_) f = stagger.next_exact(L);
 }
 
 bool ClassicGrid::valid() const { return outline.size() >= 3 && L > 0 && B > 0; }
@@ -150,17 +152,32 @@ const plan::FloorShape& ClassicGrid::floor() {
     return *floor_;
 }
 
-double ClassicGrid::joint(int row, int k) {
-    while (static_cast<int>(first_joint_.size()) <= row)
-        first_joint_.push_back(first_joint_.empty() ? L : stagger_.next_exact(L));
-    return k == 0 ? 0.0 : first_joint_[static_cast<std::size_t>(row)] + (k - 1) * L;
+double ClassicGrid::joint(int row, int k) const {
+    if (k == 0) return 0.0;
+    const double first = row <= 0 ? L : first_joint_[static_cast<std::size_t>((row - 1) % 6)];
+    return first + (k - 1) * L;
 }
 
-bool ClassicGrid::has_floor(int row, int k) {
-    if (!valid() || row < 0 || k < 0) return false;
+int ClassicGrid::cell_of(int row, double x1) const {
+    // Piece ends are kept to a micrometre; a piece ending on a joint lies
+    // left of it.
+    const double from_wall = W - x1 + 0.01, first = joint(row, 1);
+    if (!(L > 0) || !(from_wall >= first)) return 0;
+    return static_cast<int>(std::min(std::floor((from_wall - first) / L), 2e9)) + 1;
+}
+
+bool ClassicGrid::has_floor(int row, int k) { return !cell_parts(row, k).empty(); }
+
+std::vector<plan::Polygon> ClassicGrid::cell_parts(int row, int k) {
+    std::vector<plan::Polygon> out;
+    if (!valid() || row < 0 || k < 0) return out;
     const double y0 = row * B, y1 = std::min((row + 1) * B, H);
-    if (!(y0 < H)) return false;
-    return !floor_parts(floor(), outline, std::max(W - joint(row, k + 1), 0.0), y0, W - joint(row, k), y1).empty();
+    if (!(y0 < H)) return out;
+    for (Part& p : floor_parts(floor(), outline, std::max(W - joint(row, k + 1), 0.0), y0, W - joint(row, k), y1)) {
+        if (p.outline.empty()) p.outline = {{p.x1, p.y0}, {p.x0, p.y0}, {p.x0, p.y1}, {p.x1, p.y1}};
+        out.push_back(std::move(p.outline));
+    }
+    return out;
 }
 
 ClassicCutList classic_cut_list(const DesignState& d, const std::vector<WalkPiece>& log, int walk_boards) {

@@ -34,9 +34,15 @@ class ClassicGrid {
 public:
     explicit ClassicGrid(const DesignState& d);
     bool valid() const;  // an outline and a board to lay
-    double joint(int row, int k);
+    double joint(int row, int k) const;
     // Whether the cell holds a part of the floor the cut list lays a piece on.
     bool has_floor(int row, int k);
+    // The floor in the cell as the cut list lays it, one outline a piece in
+    // laying order (a piece that fills its rectangle gives its four corners).
+    std::vector<plan::Polygon> cell_parts(int row, int k);
+    // The cell (place in the row) whose joints enclose a piece of the row
+    // ending at x1 (mm from the left of the outline's box).
+    int cell_of(int row, double x1) const;
     const plan::FloorShape& floor();  // worked out when first asked for
 
     std::vector<plan::Pt> outline;
@@ -44,8 +50,9 @@ public:
     double W = 0, H = 0;            // the outline's extent
 
 private:
-    StaggerSequence stagger_;
-    std::vector<double> first_joint_;
+    // Each row's first joint after the first row's: the stagger repeats every
+    // row, every second or every third row, so six rows hold its cycle.
+    double first_joint_[6] = {};
     std::unique_ptr<plan::FloorShape> floor_;
 };
 

@@ -7,8 +7,8 @@
 #include "design/length_text.h"
 #include "design/outline.h"
 #include "design/sample_sheet.h"
-#include "design/stagger.h"
 #include "helperlib/common.h"
+#include "layout/classic_cut_list.h"
 #include "platform/bmp.h"
 #include "platform/dc.h"
 #include "platform/error.h"
@@ -33,9 +33,6 @@ Bitmap load_picture(const std::string& path, const char* what) {
     return out;
 }
 
-// Largest tile side worth drawing; a bigger board is clipped by the canvas anyway.
-constexpr double kMaxTile = 1e6;
-
 // The tile turned a quarter for rows along y.
 Bitmap turned(const Bitmap& tile) {
     Bitmap out(tile.height(), tile.width(), 32);
@@ -44,9 +41,27 @@ Bitmap turned(const Bitmap& tile) {
     return out;
 }
 
-int tile_side(double pixels) {
-    if (!(pixels >= 1)) return 1;  // a zero-sized tile would never move on
-    return static_cast<int>(std::min(pixels, kMaxTile));
+// Plan millimetres (from the outline's box top-left) to design-canvas pixels.
+struct CanvasFrame {
+    double min_x = 0, min_y = 0, px_per_mm = 0;
+    explicit CanvasFrame(const DesignState& d)
+        : min_x(outline_box(d).min_x), min_y(outline_box(d).min_y),
+          px_per_mm(d.grid_pixels / d.feet_per_grid / kMmPerFoot) {}
+    int x(double mm) const { return trunc_px(min_x + mm * px_per_mm); }
+    int y(double mm) const { return trunc_px(min_y + mm * px_per_mm); }
+    // The millimetres at a pixel's left or top edge.
+    double mm_x(int px) const { return (px - min_x) / px_per_mm; }
+    double mm_y(int px) const { return (px - min_y) / px_per_mm; }
+};
+
+// The board tile where the classic grid lays the board of a cell: from the
+// cell's left joint, a board long, from the row's top, a board wide. Cell 0's
+// board reaches past the right-hand wall, the last one's past the left wall;
+// the clip cuts them there.
+void draw_cell_tile(Dc& dc, const Bitmap& tile, const ClassicGrid& g, const CanvasFrame& f, int row, int k) {
+    const double left = g.W - g.joint(row, k + 1), top = row * g.B;
+    const int x0 = f.x(left), y0 = f.y(top);
+    dc.stretch_blt(x0, y0, f.x(left + g.L) - x0, f.y(top + g.B) - y0, tile, 0, 0, tile.width(), tile.height());
 }
 
 }  // namespace
@@ -75,54 +90,70 @@ void fillboards(DesignState& d, const std::string& sheet_path, const std::string
                        std::to_string(kMaxPolygonPoints) + " can be filled");
     const int n = d.segment_count;
 
-    int max_x = 0, min_y = kNone, max_y = 0;
     std::vector<Point> vertices;
     vertices.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const OutlineSegment& s = d.segments[static_cast<std::size_t>(i)];
         // Out-of-range coordinates are clamped before they become pixels.
-        const Point p{static_cast<int>(std::clamp(s.x1, -kMaxCoordinate, kMaxCoordinate)),
-                      static_cast<int>(std::clamp(s.y1, -kMaxCoordinate, kMaxCoordinate))};
-        vertices.push_back(p);
-        max_x = std::max(max_x, p.x);
-        min_y = std::min(min_y, p.y);
-        max_y = std::max(max_y, p.y);
+        vertices.push_back(Point{static_cast<int>(std::clamp(s.x1, -kMaxCoordinate, kMaxCoordinate)),
+                                 static_cast<int>(std::clamp(s.y1, -kMaxCoordinate, kMaxCoordinate))});
     }
 
     const Bitmap tile = board_tile(d, sheet_path, tile_path);
-
-    const int tile_w = tile_side(std::trunc(d.grid_pixels * d.material.board_length));
-    const int tile_h = tile_side(std::trunc(d.grid_pixels * d.material.board_width));
+    const ClassicGrid g(d);
+    if (!g.valid()) return;
+    const CanvasFrame f(d);
 
     Dc dc(d.layout_bitmap);
     const Region clip(vertices);
     dc.set_clip(&clip);
 
-    // Only tiles that meet the outline's box can show; others are skipped
-    // without changing where the rows start.
-    int min_x = vertices[0].x;
-    for (const Point& p : vertices) min_x = std::min(min_x, p.x);
-    const long long row_start = static_cast<long long>(max_x) - tile_w;
-
-    long long x = row_start;
-    long long y = min_y;
-    StaggerSequence stagger(d.style);
-    do {
-        if (x <= max_x && x + tile_w > min_x) {
-            dc.stretch_blt(static_cast<int>(x), static_cast<int>(y), tile_w, tile_h, tile, 0, 0, tile.width(),
-                           tile.height());
+    // The classic grid's cells, clipped to the outline: the cells the cut
+    // list cuts its pieces from. Rows and cells that lie off the canvas, or
+    // come between two pixels (boards under a pixel), are stepped over.
+    const int canvas_w = d.layout_bitmap.width(), canvas_h = d.layout_bitmap.height();
+    auto row_at = [&](int px) { return std::clamp(std::floor(f.mm_y(px) / g.B), 0.0, 2e9); };
+    // The cell at or right of the pixel column ending at px.
+    auto cell_at = [&](int row, int px) {
+        const double from_wall = g.W - f.mm_x(px) - g.joint(row, 1);
+        return std::clamp(std::floor(from_wall / g.L), 0.0, 2e9);
+    };
+    for (int row = static_cast<int>(std::max(row_at(0) - 1, 0.0)); row * g.B < g.H;) {
+        const int y0 = f.y(row * g.B), y1 = f.y((row + 1) * g.B);
+        if (y0 >= canvas_h) break;
+        if (y1 > y0) {
+            for (int k = static_cast<int>(cell_at(row, canvas_w)); g.W - g.joint(row, k) > 0;) {
+                if (f.x(g.W - g.joint(row, k)) < 0) break;  // this cell and the rest lie left of the canvas
+                const int x0 = f.x(g.W - g.joint(row, k + 1));
+                draw_cell_tile(dc, tile, g, f, row, k);
+                k = std::max(k + 1, static_cast<int>(cell_at(row, x0)));
+            }
         }
-        x -= tile_w;
-        // The row ends once a tile lies wholly left of the outline or of the
-        // canvas. A tile that starts left of x 0 but reaches into the outline
-        // is still drawn (the clip keeps it inside), so no gap is left there.
-        if (x + tile_w <= std::max<long long>(min_x, 0)) {
-            const long long offset = stagger.next(tile_w);
-            x = max_x - offset;
-            y += tile_h;
-        }
-    } while (y <= max_y);
+        row = std::max(row + 1, static_cast<int>(row_at(y1)) - 1);
+    }
+    dc.set_clip(nullptr);
+}
 
+void fill_classic_boards(DesignState& d, const std::vector<plan::Piece>& pieces, const std::string& sheet_path,
+                         const std::string& tile_path) {
+    if (d.segment_count < 1) return;
+    const Bitmap tile = board_tile(d, sheet_path, tile_path);
+    const ClassicGrid g(d);
+    if (!g.valid()) return;
+    const CanvasFrame f(d);
+    Dc dc(d.layout_bitmap);
+    for (const plan::Piece& p : pieces) {
+        // The piece's board tile from its cell, shown on the piece's floor only.
+        std::vector<Point> corners;
+        if (p.shape.empty()) {
+            corners = {{f.x(p.x0), f.y(p.y0)}, {f.x(p.x1), f.y(p.y0)}, {f.x(p.x1), f.y(p.y1)}, {f.x(p.x0), f.y(p.y1)}};
+        } else {
+            for (const plan::Pt& q : p.shape) corners.push_back({f.x(q.x), f.y(q.y)});
+        }
+        const Region piece_clip(std::move(corners));
+        dc.set_clip(&piece_clip);
+        draw_cell_tile(dc, tile, g, f, p.row - 1, g.cell_of(p.row - 1, p.x1));
+    }
     dc.set_clip(nullptr);
 }
 

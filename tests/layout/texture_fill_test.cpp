@@ -1,13 +1,21 @@
-// The board texture: sample cell, joints, tile size, clip, staggered rows.
+// The board texture: sample cell, joints, tile size, clip, staggered rows;
+// both plans' textured views against their cut lists.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "design/outline.h"
+#include "layout/plan_inputs.h"
+#include "layout/plan_run.h"
 #include "layout/texture_fill.h"
 #include "layout_fixtures.h"
+#include "plan/installer_plan.h"
+#include "tests/layout/classic_proof.h"
 #include "platform/bmp.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -189,6 +197,177 @@ TEST(TextureFill, OversizedPicturesAreRefusedBeforeDecoding) {
     // At the limit of a side.
     write_bmp(large, Bitmap(kMaxSamplePictureSide, 2, 24));
     EXPECT_NO_THROW(fillboards(d, large, pics.tile));
+}
+
+// The textured views and the cut lists -------------------------------------
+
+// The design with every canvas coordinate and the grid `zoom` times larger:
+// the same room in millimetres, drawn `zoom` times finer.
+DesignState zoomed(DesignState d, int zoom) {
+    d.grid_pixels *= zoom;
+    for (int i = 0; i < d.segment_count; ++i) {
+        OutlineSegment& s = d.segments[static_cast<std::size_t>(i)];
+        s = OutlineSegment{s.x1 * zoom, s.y1 * zoom, s.x2 * zoom, s.y2 * zoom};
+    }
+    const OutlineBox b = outline_box(d);
+    d.layout_bitmap = Bitmap(trunc_px(b.max_x) + 20, trunc_px(b.max_y) + 20, 32);
+    return d;
+}
+
+// Whether the point (mm) lies on the piece: in its rectangle, and in its
+// shape where it has one (even-odd rule).
+bool on_piece(const plan::Piece& p, double x, double y) {
+    if (x < p.x0 || x > p.x1 || y < p.y0 || y > p.y1) return false;
+    if (p.shape.empty()) return true;
+    bool in = false;
+    for (std::size_t i = 0, j = p.shape.size() - 1; i < p.shape.size(); j = i++) {
+        const plan::Pt &a = p.shape[i], &b = p.shape[j];
+        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y)) in = !in;
+    }
+    return in;
+}
+
+// What a textured view shows against the pieces of its cut list, on the
+// design canvas: pixels painted where no piece lies or bare where one does
+// (away from any piece's edge or a wall by more than a pixel), joint pixels
+// more than a pixel from the edge of the piece they lie on, and joints
+// between touching pieces the view does not show within a pixel. A view
+// clipped to the outline's whole pixels rather than to each piece
+// (`outline_clip`) is not asked about joint pixels next to a wall.
+struct ViewCheck {
+    std::vector<std::string> faults;
+    int joints = 0;  // joints between touching pieces looked at
+};
+
+constexpr Color kBare = rgb(255, 0, 255);
+
+ViewCheck check_view(const DesignState& d, const std::vector<plan::Piece>& pieces, bool outline_clip) {
+    ViewCheck out;
+    const Bitmap& view = d.layout_bitmap;
+    const OutlineBox b = outline_box(d);
+    const double ppm = d.grid_pixels / d.feet_per_grid / kMmPerFoot;
+    auto px_x = [&](double mm) { return b.min_x + mm * ppm; };
+    auto px_y = [&](double mm) { return b.min_y + mm * ppm; };
+    const int w = view.width(), h = view.height();
+    // Pixels whose centre lies on a piece.
+    std::vector<std::uint8_t> covered(static_cast<std::size_t>(w) * h, 0);
+    auto at = [&](int x, int y) -> std::uint8_t& { return covered[static_cast<std::size_t>(y) * w + x]; };
+    for (const plan::Piece& p : pieces)
+        for (int y = std::max(0, trunc_px(px_y(p.y0)) - 1); y <= std::min(h - 1, trunc_px(px_y(p.y1)) + 1); ++y)
+            for (int x = std::max(0, trunc_px(px_x(p.x0)) - 1); x <= std::min(w - 1, trunc_px(px_x(p.x1)) + 1); ++x)
+                if (on_piece(p, (x + 0.5 - b.min_x) / ppm, (y + 0.5 - b.min_y) / ppm)) at(x, y) = 1;
+    auto fault = [&](const std::string& what) {
+        if (out.faults.size() < 8) out.faults.push_back(what);
+    };
+    for (int y = 1; y + 1 < h; ++y)
+        for (int x = 1; x + 1 < w; ++x) {
+            int around = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) around += at(x + dx, y + dy);
+            const bool painted = view.pixel32(x, y) != kBare;
+            if ((around == 9 && !painted) || (around == 0 && painted))
+                fault((painted ? "painted off the pieces at " : "bare on a piece at ") + std::to_string(x) + "," +
+                      std::to_string(y));
+            if (view.pixel32(x, y) != kBlack || (outline_clip && around < 9)) continue;
+            // A joint: along a piece's left or top edge.
+            bool edge = false;
+            for (const plan::Piece& p : pieces) {
+                const double x0 = px_x(p.x0), y0 = px_y(p.y0), x1 = px_x(p.x1), y1 = px_y(p.y1);
+                if (x < x0 - 1 || x > x1 + 1 || y < y0 - 1 || y > y1 + 1) continue;
+                if (std::fabs(x - trunc_px(x0)) <= 1 || std::fabs(y - trunc_px(y0)) <= 1) edge = true;
+            }
+            if (!edge) fault("a joint off the pieces' edges at " + std::to_string(x) + "," + std::to_string(y));
+        }
+    // Every joint between two touching pieces shows within a pixel, looked
+    // at halfway along the part they share.
+    auto joint_shown = [&](bool across_x, double at_mm, double mid_mm) {
+        for (int k = -1; k <= 1; ++k) {
+            const int x = across_x ? trunc_px(px_x(at_mm)) + k : trunc_px(px_x(mid_mm));
+            const int y = across_x ? trunc_px(px_y(mid_mm)) : trunc_px(px_y(at_mm)) + k;
+            if (x >= 0 && y >= 0 && x < w && y < h && view.pixel32(x, y) == kBlack) return true;
+        }
+        return false;
+    };
+    const double px = 1 / ppm;  // a pixel in mm
+    for (const plan::Piece& p : pieces)
+        for (const plan::Piece& q : pieces) {
+            if (std::fabs(p.x0 - q.x1) < 0.01) {  // q ends where p starts, along x
+                const double mid = (std::max(p.y0, q.y0) + std::min(p.y1, q.y1)) / 2;
+                if (std::min(p.y1, q.y1) - std::max(p.y0, q.y0) < 4 * px || !on_piece(p, p.x0 + 2 * px, mid) ||
+                    !on_piece(q, q.x1 - 2 * px, mid))
+                    continue;
+                ++out.joints;
+                if (!joint_shown(true, p.x0, mid))
+                    fault("no joint between pieces " + std::to_string(q.number) + " and " + std::to_string(p.number));
+            }
+            if (std::fabs(p.y0 - q.y1) < 0.01) {  // q lies above p
+                const double mid = (std::max(p.x0, q.x0) + std::min(p.x1, q.x1)) / 2;
+                if (std::min(p.x1, q.x1) - std::max(p.x0, q.x0) < 4 * px || !on_piece(p, mid, p.y0 + 2 * px) ||
+                    !on_piece(q, mid, q.y1 - 2 * px))
+                    continue;
+                ++out.joints;
+                if (!joint_shown(false, p.y0, mid))
+                    fault("no joint between pieces " + std::to_string(q.number) + " and " + std::to_string(p.number));
+            }
+        }
+    return out;
+}
+
+// A sheet of one colour and a tile larger than a board on any canvas here, in
+// another: the texture is those two colours and black joints one pixel wide
+// along each tile's top and left edge.
+struct PlainPictures {
+    TempDir dir;
+    std::string sheet = dir.file("lcolours.qvp");
+    std::string tile = dir.file("lcolorT.qvp");
+    PlainPictures() {
+        Bitmap s(312, 405, 24);
+        s.fill(rgb(200, 150, 90));
+        write_bmp(sheet, s);
+        Bitmap t(1200, 300, 24);
+        t.fill(rgb(170, 120, 60));
+        write_bmp(tile, t);
+    }
+};
+
+// Both plans' textured views show the pieces of their cut lists: the floor
+// each piece covers (notches, angle cuts and the installer plan's wall gap
+// included) and its joints, within a pixel, at the usual zoom and three
+// times finer; the classic texture of the whole floor (fillboards) lies on
+// the same grid.
+TEST(TextureFill, ViewsShowTheCutListsPieces) {
+    PlainPictures pics;
+    std::vector<std::pair<std::string, DesignState>> designs;
+    designs.push_back({"T room", test::load_design_fixture("../../../docs/room_t.pk1")});
+    designs.push_back({"4 x 5 m room", test::load_design_fixture("../../../docs/room_4x5m.pk1")});
+    designs.push_back({"typed L", test::design_of(plan::rooms::l_shape(6976.6, 5232.4, 2997.2, 3225.8))});
+    plan::rooms::Gen g(4242);
+    designs.push_back({"stepped", test::design_of(plan::rooms::stepped(g, 5200, 4100, 5, 4, 2), 2)});
+    designs.push_back({"slanted", test::load_design_fixture("slanted.pk1")});
+    designs.push_back({"slanted step", test::design_of(plan::rooms::slanted_stepped(g, 4700, 3900), 0, false)});
+    for (auto& [name, design] : designs) {
+        for (const int zoom : {1, 3}) {
+            for (const int view : {0, 1, 2}) {
+                static const char* const kViews[] = {"classic", "classic whole floor", "installer"};
+                SCOPED_TRACE(name + ", zoom " + std::to_string(zoom) + ", " + kViews[view]);
+                DesignState d = zoomed(design, zoom);
+                d.installer.plan = view == 2 ? kInstallerPlan : kClassicPlan;
+                const std::vector<plan::Piece> pieces = chosen_plan_pieces(d);
+                ASSERT_FALSE(pieces.empty());
+                d.layout_bitmap.fill(kBare);
+                if (view == 0) fill_classic_boards(d, pieces, pics.sheet, pics.tile);
+                if (view == 1) fillboards(d, pics.sheet, pics.tile);
+                if (view == 2) {
+                    const plan::PlanResult plan =
+                        plan::make_plan(outline_mm(d), design_board(d), design_rules(d), design_length_format(d));
+                    fill_plan_boards(d, plan, pics.sheet, pics.tile);
+                }
+                const ViewCheck c = check_view(d, pieces, view == 1);
+                EXPECT_TRUE(c.faults.empty()) << test::join(c.faults);
+                EXPECT_GT(c.joints, 20);
+            }
+        }
+    }
 }
 
 }  // namespace
