@@ -281,6 +281,59 @@ bool BoardWalk::floor_within(int left, int top, int right, int bottom) const {
     return false;
 }
 
+void BoardWalk::draw_cell_parts(int board, int left, int top, int right, int bottom) {
+    if (!cell_parts_) return;
+    const std::vector<plan::Polygon> parts = cell_parts_(row_, cell_);
+    Bitmap& canvas = dc_.target();
+    // A pixel of a cut, in the board pen; the walls stay as they are, since
+    // later scans look for them.
+    auto mark = [&](int x, int y) {
+        if (canvas.contains(x, y) && canvas.pixel32(x, y) != kPureRed) canvas.set_pixel32(x, y, in_.board_pen);
+    };
+    auto near = [](double v, int edge) { return std::fabs(v - edge) <= 1.5; };
+    auto span = [](double a, double b, int lo, int hi, int& from, int& to) {
+        from = std::max(lo, static_cast<int>(std::min(a, b)));
+        to = std::min(hi, static_cast<int>(std::max(a, b)));
+    };
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const plan::Polygon& part = parts[i];
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300, mm0 = 1e300, mm1 = -1e300;
+        for (std::size_t j = 0; j < part.size(); ++j) {
+            const plan::Pt& p = part[j];
+            const plan::Pt& q = part[(j + 1) % part.size()];
+            const double ax = frame_.x_mm(p.x), ay = frame_.y_mm(p.y), bx = frame_.x_mm(q.x), by = frame_.y_mm(q.y);
+            x0 = std::min(x0, ax);
+            x1 = std::max(x1, ax);
+            y0 = std::min(y0, ay);
+            y1 = std::max(y1, ay);
+            mm0 = std::min(mm0, p.x);
+            mm1 = std::max(mm1, p.x);
+            // The cuts are the part's edges along the cell's joints and the
+            // row's edges; its other edges are walls, drawn already.
+            int from = 0, to = 0;
+            for (const int edge : {top, bottom}) {
+                if (!near(ay, edge) || !near(by, edge)) continue;
+                span(ax, bx, left, right, from, to);
+                for (int x = from; x <= to; ++x) mark(x, edge);
+            }
+            for (const int edge : {left, right}) {
+                if (!near(ax, edge) || !near(bx, edge)) continue;
+                span(ay, by, top, bottom, from, to);
+                for (int y = from; y <= to; ++y) mark(edge, y);
+            }
+        }
+        if (i > 0) continue;  // one label a cell, as a cut cell has
+        // The board's number, with the piece's length unless it is the whole board.
+        const double length = (mm1 - mm0) / kMmPerFoot;
+        char buf[300];
+        if (std::fabs(length - d_.material.board_length / 12) * in_.scale < 1)
+            std::snprintf(buf, sizeof buf, "#%d", board);
+        else
+            std::snprintf(buf, sizeof buf, "#%d Len: %s", board, format_length(d_, length).c_str());
+        label(static_cast<int>(midpoint(x0, x1)), static_cast<int>(midpoint(y0, y1)), clip255(buf));
+    }
+}
+
 int BoardWalk::cutpiece(int left, int top, int right, int bottom, int direction, int n, bool ul, bool bl,
                         bool ur, bool br) {
     int d = direction;
@@ -340,6 +393,7 @@ int BoardWalk::cutpiece(int left, int top, int right, int bottom, int direction,
         // a whole board if floor lies in it beyond the loose test's fringe.
         if (!floor_within(left, top, right, bottom) || !cell_has_floor()) return kCutNoBoard;
         log_piece({left, top, right, bottom, (right - left) / in_.scale, n + 1, -1, -1});
+        draw_cell_parts(n + 1, left, top, right, bottom);
         return kCutBoard;
     }
 

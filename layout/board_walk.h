@@ -13,6 +13,7 @@
 #include "design/offcut_tag.h"
 #include "layout/drawing_frame.h"
 #include "platform/color.h"
+#include "plan/piece_shape.h"
 #include "platform/dc.h"
 
 namespace plk {
@@ -149,6 +150,14 @@ public:
     // cell (row, place in the row) holds floor in the room's real measures;
     // without it the pixels decide.
     void set_cell_floor(std::function<bool(int, int)> f) { cell_floor_ = std::move(f); }
+    // The floor in a cell (row, place in the row) as the cut list lays it,
+    // one outline a piece in millimetres, and the frame that puts those on
+    // the drawing: a cell whose floor the scan did not meet is drawn and
+    // labelled from them. Without it such a cell is counted but not drawn.
+    void set_cell_parts(std::function<std::vector<plan::Polygon>(int, int)> f, const DrawingFrame& frame) {
+        cell_parts_ = std::move(f);
+        frame_ = frame;
+    }
     // Called with the new progress1 position (0..100) whenever it changes.
     void set_progress(std::function<void(int)> cb, int start_position = 0) {
         progress_cb_ = std::move(cb);
@@ -186,6 +195,7 @@ private:
     void log_piece(WalkPiece p);
     int add_leftover(double length, std::int32_t direction);
     void advance_progress(int n);
+    void draw_cell_parts(int board, int left, int top, int right, int bottom);
 
     const DesignState& d_;
     Dc& dc_;
@@ -199,6 +209,8 @@ private:
     int row_ = 0, cell_ = 0;  // the cell layboards is at, for the piece log
     std::function<void(int)> progress_cb_;
     std::function<bool(int, int)> cell_floor_;
+    std::function<std::vector<plan::Polygon>(int, int)> cell_parts_;
+    DrawingFrame frame_;
     int progress_ = 0;
 
     bool cell_has_floor() const { return !cell_floor_ || cell_floor_(row_, cell_); }

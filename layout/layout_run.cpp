@@ -84,6 +84,7 @@ Walked walk(const DesignState& d, const CheckedLayout& c, const Walls& w, Dc& dc
     BoardWalk bw(d, dc, in);
     ClassicGrid grid(d);
     bw.set_cell_floor([&grid](int row, int cell) { return grid.has_floor(row, cell); });
+    bw.set_cell_parts([&grid](int row, int cell) { return grid.cell_parts(row, cell); }, c.frame);
     bw.use_plain_rule(hooks.plain_rule);
     bw.set_label_log(hooks.label_log);
     bw.set_piece_log(hooks.piece_log);

@@ -529,7 +529,8 @@ LabelSays read_label(const std::string& text) {
 // first), or where the offcut proved too short in millimetres, on the piece
 // the list gives a board of its own. Every board of the drawing the list cuts
 // from carries its label, unless the drawing leaves it unlabelled: a piece
-// too small to label, or a cell whose floor the scan did not meet.
+// too small to label. A cell whose floor the scan did not meet is labelled
+// from the list's piece there.
 TEST(ClassicCutList, DrawingShowsTheSamePieces) {
     std::vector<std::pair<std::string, DesignState>> designs;
     designs.push_back({"T room", test::load_design_fixture("../../../docs/room_t.pk1")});
@@ -577,12 +578,10 @@ TEST(ClassicCutList, DrawingShowsTheSamePieces) {
                 checked += labelled.count(p.board) > 0;
                 continue;
             }
-            // Unlabelled on the drawing: the walk's piece is too small to
-            // label, or a whole cell.
+            // Unlabelled on the drawing: the walk's piece is too small to label.
             bool why = false;
             for (const WalkPiece& w : walked)
-                if (w.board == p.board)
-                    why = w.length <= 0.075 || std::fabs((w.right - w.left) / s.scale - w.length) < 1e-9;
+                if (w.board == p.board) why = w.length <= 0.075;
             EXPECT_TRUE(why) << "piece " << p.number << " board " << p.board;
         }
         EXPECT_GT(checked, 10);
