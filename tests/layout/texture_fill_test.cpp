@@ -347,21 +347,25 @@ TEST(TextureFill, ViewsShowTheCutListsPieces) {
     designs.push_back({"slanted step", test::design_of(plan::rooms::slanted_stepped(g, 4700, 3900), 0, false)});
     for (auto& [name, design] : designs) {
         for (const int zoom : {1, 3}) {
+            const std::vector<plan::Piece> classic = chosen_plan_pieces(zoomed(design, zoom));
             for (const int view : {0, 1, 2}) {
                 static const char* const kViews[] = {"classic", "classic whole floor", "installer"};
                 SCOPED_TRACE(name + ", zoom " + std::to_string(zoom) + ", " + kViews[view]);
                 DesignState d = zoomed(design, zoom);
-                d.installer.plan = view == 2 ? kInstallerPlan : kClassicPlan;
-                const std::vector<plan::Piece> pieces = chosen_plan_pieces(d);
-                ASSERT_FALSE(pieces.empty());
                 d.layout_bitmap.fill(kBare);
-                if (view == 0) fill_classic_boards(d, pieces, pics.sheet, pics.tile);
-                if (view == 1) fillboards(d, pics.sheet, pics.tile);
+                std::vector<plan::Piece> pieces;
                 if (view == 2) {
+                    d.installer.plan = kInstallerPlan;
                     const plan::PlanResult plan =
                         plan::make_plan(outline_mm(d), design_board(d), design_rules(d), design_length_format(d));
+                    pieces = plan.pieces;
                     fill_plan_boards(d, plan, pics.sheet, pics.tile);
+                } else {
+                    pieces = classic;
+                    if (view == 0) fill_classic_boards(d, pieces, pics.sheet, pics.tile);
+                    if (view == 1) fillboards(d, pics.sheet, pics.tile);
                 }
+                ASSERT_FALSE(pieces.empty());
                 const ViewCheck c = check_view(d, pieces, view == 1);
                 EXPECT_TRUE(c.faults.empty()) << test::join(c.faults);
                 EXPECT_GT(c.joints, 20);
