@@ -248,7 +248,7 @@ void Tlevmain::build_menus() {
     idm_walls = add(edit, "&Walls...", "idm_walls", &Tlevmain::idm_wallsClick);
     idm_obstacles = add(edit, "&Obstacles...", "idm_obstacles", &Tlevmain::idm_obstaclesClick);
     idm_doorways = add(edit, "&Doorways && Pipes...", "idm_doorways", &Tlevmain::idm_doorwaysClick);
-    QMenu* draw = edit->addMenu("D&raw");
+    QMenu* draw = edit->addMenu("Dr&aw");
     draw->setObjectName("draw_menu");
     auto* tools = new QActionGroup(this);
     tools->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);

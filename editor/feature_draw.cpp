@@ -21,9 +21,11 @@ struct Offset {
 
 void segment(Dc& dc, const Offset& o, RoomPoint a, RoomPoint b) { line(dc, o.px(a.x), o.py(a.y), o.px(b.x), o.py(b.y)); }
 
+// Labels on a white ground, so that they stay legible over a laid floor.
 void prepare_text(Dc& dc, Color c) {
     dc.set_text_color(c);
-    dc.set_bk_mode(BkMode::Transparent);
+    dc.set_bk_mode(BkMode::Opaque);
+    dc.set_bk_color(kWhite);
     dc.set_text_align(TextAlign::CenterBaseline);
 }
 
@@ -38,7 +40,18 @@ void text_beside(const DesignState& d, Dc& dc, const Offset& o, RoomPoint at, Ro
     dc.text_out(o.px(at.x + n.x * out), o.py(at.y + n.y * out + half_h - 1), text);
 }
 
-void draw_obstacle(const DesignState& d, Dc& dc, const Offset& o, const Obstacle& ob) {
+// Whether p lies inside the closed polygon (even-odd rule).
+bool inside(const std::vector<RoomPoint>& ring, RoomPoint p) {
+    bool in = false;
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const RoomPoint a = ring[i], b = ring[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+}
+
+void draw_obstacle(const DesignState& d, Dc& dc, const Offset& o, const std::vector<RoomPoint>& floor,
+                   const Obstacle& ob) {
     const std::size_t n = ob.corners.size();
     if (n < 2) return;
     for (std::size_t i = 0; i < n; ++i) segment(dc, o, ob.corners[i], ob.corners[(i + 1) % n]);
@@ -52,8 +65,11 @@ void draw_obstacle(const DesignState& d, Dc& dc, const Offset& o, const Obstacle
         const double length = std::hypot(b.x - a.x, b.y - a.y);
         if (length < 1) continue;
         const double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
-        const RoomPoint out = twice_area > 0 ? RoomPoint{uy, -ux} : RoomPoint{-uy, ux};
+        RoomPoint out = twice_area > 0 ? RoomPoint{uy, -ux} : RoomPoint{-uy, ux};
         const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+        // A side against a wall is labelled inside the obstacle, clear of
+        // the wall's own dimensions.
+        if (!floor.empty() && !inside(floor, {mx + out.x * 3, my + out.y * 3})) out = {-out.x, -out.y};
         text_beside(d, dc, o, {mx, my}, out, 6, length);
     }
 }
@@ -78,16 +94,20 @@ void draw_doorway(const DesignState& d, Dc& dc, const Offset& o, const std::vect
     // The opening itself, between the jambs.
     segment(dc, o, at.from, {at.from.x + at.outward.x * w.depth, at.from.y + at.outward.y * w.depth});
     segment(dc, o, at.to, {at.to.x + at.outward.x * w.depth, at.to.y + at.outward.y * w.depth});
-    text_beside(d, dc, o, {(at.from.x + at.to.x) / 2, (at.from.y + at.to.y) / 2}, at.outward, w.depth + 6, w.width);
+    // The width inside the room beside the opening, clear of the wall's
+    // dimensions outside.
+    text_beside(d, dc, o, {(at.from.x + at.to.x) / 2, (at.from.y + at.to.y) / 2}, {-at.outward.x, -at.outward.y}, 6,
+                w.width);
 }
 
-void draw_pipe(const DesignState& d, Dc& dc, const Offset& o, const Pipe& p) {
+void draw_pipe(const DesignState& d, Dc& dc, const Offset& o, const std::vector<Pipe>& pipes, std::size_t i) {
+    const Pipe& p = pipes[i];
     // At least a few pixels across, so that a pipe shows at any scale.
     const double r = std::max(3.0, p.diameter / 2);
     constexpr int kSteps = 24;
     RoomPoint last{p.x + r, p.y};
-    for (int i = 1; i <= kSteps; ++i) {
-        const double t = 2 * std::numbers::pi * i / kSteps;
+    for (int k = 1; k <= kSteps; ++k) {
+        const double t = 2 * std::numbers::pi * k / kSteps;
         const RoomPoint next{p.x + r * std::cos(t), p.y + r * std::sin(t)};
         segment(dc, o, last, next);
         last = next;
@@ -95,7 +115,14 @@ void draw_pipe(const DesignState& d, Dc& dc, const Offset& o, const Pipe& p) {
     segment(dc, o, {p.x - r - 3, p.y}, {p.x + r + 3, p.y});
     segment(dc, o, {p.x, p.y - r - 3}, {p.x, p.y + r + 3});
     const std::string text = drawing_length_text(d, p.diameter);
-    dc.text_out(o.px(p.x + r + 6 + dc.text_extent(text).x / 2.0), o.py(p.y - r - 2), text);
+    const double half = dc.text_extent(text).x / 2.0;
+    // The diameter on the right, or on the left when another pipe stands
+    // where it would go (a radiator's two pipes side by side).
+    double side = 1;
+    for (std::size_t k = 0; k < pipes.size(); ++k)
+        if (k != i && pipes[k].x > p.x && pipes[k].x - p.x < 2 * half + r + 12 && std::fabs(pipes[k].y - p.y) < 24)
+            side = -1;
+    dc.text_out(o.px(p.x + side * (r + 6 + half)), o.py(p.y - r - 2), text);
 }
 
 }  // namespace
@@ -106,14 +133,14 @@ void draw_room_features(const DesignState& d, ViewHost& host) {
     Dc dc(host.panel_surface());
     dc.select_pen(Pen{kObstacleColor, 2});
     prepare_text(dc, kObstacleColor);
-    for (const Obstacle& ob : d.room.obstacles) draw_obstacle(d, dc, o, ob);
     const std::vector<RoomPoint> corners = room_corners(d);
+    for (const Obstacle& ob : d.room.obstacles) draw_obstacle(d, dc, o, corners, ob);
     dc.select_pen(Pen{kDoorwayColor, 1});
     prepare_text(dc, kDoorwayColor);
     for (const Doorway& w : d.room.doorways) draw_doorway(d, dc, o, corners, w);
     dc.select_pen(Pen{kPipeColor, 1});
     prepare_text(dc, kPipeColor);
-    for (const Pipe& p : d.room.pipes) draw_pipe(d, dc, o, p);
+    for (std::size_t i = 0; i < d.room.pipes.size(); ++i) draw_pipe(d, dc, o, d.room.pipes, i);
     host.panel_changed();
 }
 

@@ -110,6 +110,8 @@ void FeatureEditor::add_corner(RoomPoint p) {
             return;
         }
     } else {
+        // The label at the top shows the side being drawn, as for walls.
+        host_.show_dimlabel(true);
         host_.set_status_text("Click the obstacle's corners (or type a side's length and press Enter); click the "
                               "first corner again or the right button to end it; Escape drops it.");
     }
@@ -122,6 +124,7 @@ void FeatureEditor::finish_obstacle() {
     std::vector<RoomPoint> corners;
     corners.swap(pending_);
     typed_.clear();
+    host_.show_dimlabel(false);
     if (corners.size() < 3) {
         host_.set_status_text("An obstacle needs at least 3 corners: it is not added.");
     } else if (d_.room.obstacles.size() >= kMaxObstacles) {

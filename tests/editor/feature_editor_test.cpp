@@ -214,7 +214,7 @@ TEST(FeatureDraw, FeaturesOnThePanel) {
     repaint_view(r.d, r.host);
     EXPECT_EQ(ink(r.host.surface, kObstacleColor, {0, 0, 299, 249}), 0);
     EXPECT_EQ(ink(r.host.surface, kPipeColor, {0, 0, 299, 249}), 0);
-    r.d.room.obstacles = {{box(60, 60, 120, 120)}};
+    r.d.room.obstacles = {{box(60, 60, 120, 120)}, {box(30, 150, 90, 190)}};
     r.d.room.doorways = {{1, 100, 60, 15, 3}};
     r.d.room.pipes = {{200, 150, 4}};
     repaint_view(r.d, r.host);
@@ -224,14 +224,28 @@ TEST(FeatureDraw, FeaturesOnThePanel) {
     // Its side lengths are written outside it, above and left; nothing inside.
     EXPECT_GT(ink(r.host.surface, kObstacleColor, {70, 40, 110, 57}), 0);
     EXPECT_EQ(ink(r.host.surface, kObstacleColor, {64, 64, 116, 116}), 0);
-    // The doorway's floor above wall 1: from x 127 to 193, 15 pixels up.
+    // A side against a wall is labelled inside, clear of the wall's dimensions.
+    EXPECT_GT(ink(r.host.surface, kObstacleColor, {33, 153, 87, 187}), 0);
+    EXPECT_EQ(ink(r.host.surface, kObstacleColor, {0, 150, 27, 190}), 0);
+    // The doorway's floor above wall 1: from x 127 to 193, 15 pixels up; its
+    // width written inside the room below the opening.
     EXPECT_GT(ink(r.host.surface, kDoorwayColor, {125, 14, 195, 16}), 50);
-    EXPECT_EQ(ink(r.host.surface, kDoorwayColor, {30, 31, 270, 209}), 0);
+    EXPECT_GT(ink(r.host.surface, kDoorwayColor, {130, 31, 190, 52}), 0);
+    EXPECT_EQ(ink(r.host.surface, kDoorwayColor, {30, 60, 270, 209}), 0);
     // The pipe's circle around its centre, scrolled with the view.
     EXPECT_GT(ink(r.host.surface, kPipeColor, {196, 146, 204, 154}), 0);
     r.host.sx = 50;
     repaint_view(r.d, r.host);
     EXPECT_GT(ink(r.host.surface, kPipeColor, {146, 148, 154, 152}), 0);
+
+    // A radiator's two pipes side by side: the left one's diameter goes on its left.
+    Room two;
+    two.d.room.pipes = {{150, 150, 4}, {170, 150, 4}};
+    repaint_view(two.d, two.host);
+    EXPECT_GT(ink(two.host.surface, kPipeColor, {100, 128, 140, 147}), 0);
+    two.d.room.pipes.pop_back();
+    repaint_view(two.d, two.host);
+    EXPECT_EQ(ink(two.host.surface, kPipeColor, {100, 128, 140, 147}), 0);
 }
 
 }  // namespace
