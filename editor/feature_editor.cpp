@@ -277,6 +277,11 @@ bool FeatureEditor::confirm_typed_length(bool lock_45) {
     if (dx <= g && dy > dx) angle = pointer_.y > from.y ? 90 : 270;
     if (lock_45) angle = snap_to_45(angle);
     const CanvasPoint to = wall_end({from.x, from.y}, px, angle);
+    const int w = d_.grid_bitmap.width(), h = d_.grid_bitmap.height();
+    if (!(to.x >= 0 && to.y >= 0 && to.x < w && to.y < h)) {
+        host_.set_status_text("A side of " + typed_ + " this way would end outside the drawing area.");
+        return true;
+    }
     typed_.clear();
     add_corner({to.x, to.y});
     return true;

@@ -131,6 +131,11 @@ TEST(FeatureEditor, TypedSides) {
     EXPECT_EQ(r.features.pending().size(), 2u);
     EXPECT_FALSE(r.host.status.empty());
     r.features.cancel_typing();
+    r.features.type_text("100m");  // off the drawing area
+    r.features.confirm_typed_length(false);
+    EXPECT_EQ(r.features.pending().size(), 2u);
+    EXPECT_NE(r.host.status.find("outside the drawing area"), std::string::npos) << r.host.status;
+    r.features.cancel_typing();
     r.features.type_text("0.6m");
     r.features.confirm_typed_length(false);
     ASSERT_EQ(r.features.pending().size(), 3u);
