@@ -1,8 +1,12 @@
 #include "app/layout_report.h"
 
+#include <cmath>
 #include <utility>
 
 #include "commands/wait_cursor.h"
+#include "design/outline.h"
+#include "design/room_features.h"
+#include "design/wall_edit.h"
 #include "layout/plan_inputs.h"
 #include "plan/cut_words.h"
 #include "platform/error.h"
@@ -14,6 +18,41 @@ std::string report_title(const std::string& file_name) {
     const std::string name = file_name_part(file_name);
     return name.empty() ? "New design" : name;
 }
+
+namespace {
+
+// The room's obstacles, doorways and pipes in the outline's millimetre frame
+// (outline_mm: the outline's bounding-box top-left, x right, y down).
+void add_room_features(LayoutReport& r, const DesignState& d) {
+    if (d.room.empty()) return;
+    const OutlineBox b = outline_box(d);
+    auto mm = [&](double x, double y) { return plan::Pt{pixels_to_mm(d, x - b.min_x), pixels_to_mm(d, y - b.min_y)}; };
+    for (const Obstacle& o : d.room.obstacles) {
+        std::vector<plan::Pt> corners;
+        for (const RoomPoint& p : o.corners) corners.push_back(mm(p.x, p.y));
+        r.obstacles.push_back(std::move(corners));
+    }
+    const std::vector<RoomPoint> corners = room_corners(d);
+    for (const Doorway& w : d.room.doorways) {
+        DoorwayPlace at;
+        if (!doorway_place(corners, w, at)) continue;
+        const double length = std::hypot(at.to.x - at.from.x, at.to.y - at.from.y);
+        if (!(length > 0)) continue;
+        const double ux = (at.to.x - at.from.x) / length, uy = (at.to.y - at.from.y) / length;
+        const RoomPoint a{at.from.x - ux * w.undercut, at.from.y - uy * w.undercut};
+        const RoomPoint c{at.to.x + ux * w.undercut, at.to.y + uy * w.undercut};
+        const double ox = at.outward.x * w.depth, oy = at.outward.y * w.depth;
+        LayoutReport::DoorwayMm door;
+        door.floor = {mm(a.x, a.y), mm(c.x, c.y), mm(c.x + ox, c.y + oy), mm(a.x + ox, a.y + oy)};
+        door.from = mm(at.from.x, at.from.y);
+        door.to = mm(at.to.x, at.to.y);
+        door.width = pixels_to_mm(d, w.width);
+        r.doorways.push_back(std::move(door));
+    }
+    for (const Pipe& p : d.room.pipes) r.pipes.push_back({mm(p.x, p.y), pixels_to_mm(d, p.diameter)});
+}
+
+}  // namespace
 
 std::string print_scale_name(int scale) { return scale == 0 ? "fit to page" : "1:" + std::to_string(scale); }
 
@@ -40,6 +79,7 @@ LayoutReport make_layout_report(const DesignState& d, ChosenPlanRun run) {
     r.outline = outline_mm(d);
     r.board_length = board.length;
     r.board_width = board.width;
+    add_room_features(r, d);
     return r;
 }
 

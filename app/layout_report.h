@@ -25,6 +25,20 @@ struct LayoutReport {
     // frame (outline bounding-box top-left, x right, y down).
     std::vector<plan::Pt> outline;
     double board_length = 0, board_width = 0;  // the design's board, mm; 0 when unknown
+    // The room's obstacles, doorways and pipes in millimetres, in the same
+    // frame as the outline.
+    std::vector<std::vector<plan::Pt>> obstacles;  // the corners of each
+    struct DoorwayMm {
+        std::vector<plan::Pt> floor;  // the floor's rectangle into the opening, 4 corners
+        plan::Pt from, to;            // the opening's ends on the wall
+        double width = 0;
+    };
+    std::vector<DoorwayMm> doorways;
+    struct PipeMm {
+        plan::Pt centre;
+        double diameter = 0;
+    };
+    std::vector<PipeMm> pipes;
     // The printed plan's scale: 0 fits the plan to the page, N prints it at
     // 1:N over as many pages as it needs.
     int print_scale = 0;

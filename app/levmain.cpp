@@ -30,6 +30,8 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "app/aboutform.h"
 #include "app/application.h"
@@ -44,6 +46,7 @@
 #include "commands/plan_commands.h"
 #include "commands/wait_cursor.h"
 #include "design/design_canvas.h"
+#include "dialogs/feature_tables.h"
 #include "dialogs/installer_rules_form.h"
 #include "dialogs/materialform.h"
 #include "dialogs/print_scale_menu.h"
@@ -243,6 +246,28 @@ void Tlevmain::build_menus() {
     edit->addAction(idm_undo);
     edit->addAction(idm_redo);
     idm_walls = add(edit, "&Walls...", "idm_walls", &Tlevmain::idm_wallsClick);
+    idm_obstacles = add(edit, "&Obstacles...", "idm_obstacles", &Tlevmain::idm_obstaclesClick);
+    idm_doorways = add(edit, "&Doorways && Pipes...", "idm_doorways", &Tlevmain::idm_doorwaysClick);
+    QMenu* draw = edit->addMenu("Dr&aw");
+    draw->setObjectName("draw_menu");
+    auto* tools = new QActionGroup(this);
+    tools->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    const std::pair<QAction**, std::tuple<const char*, const char*, DrawTool>> tool_items[] = {
+        {&idm_drawoutline, {"&Outline", "idm_drawoutline", DrawTool::Outline}},
+        {&idm_drawobstacle, {"O&bstacle", "idm_drawobstacle", DrawTool::Obstacle}},
+        {&idm_drawdoorway, {"&Doorway", "idm_drawdoorway", DrawTool::Doorway}},
+        {&idm_drawpipe, {"&Pipe", "idm_drawpipe", DrawTool::Pipe}},
+    };
+    for (const auto& [slot, item] : tool_items) {
+        const auto& [caption, name, tool] = item;
+        QAction* a = draw->addAction(caption);
+        a->setObjectName(name);
+        a->setCheckable(true);
+        tools->addAction(a);
+        connect(a, &QAction::triggered, this, [this, tool] { Application::guarded([this, tool] { set_draw_tool(tool); }); });
+        *slot = a;
+    }
+    idm_drawoutline->setChecked(true);
 
     QMenu* view = menuBar()->addMenu("&View");
     view->setObjectName("View1");
@@ -267,6 +292,7 @@ void Tlevmain::build_menus() {
     // The first Escape drops a length being typed, the next the chain.
     connect(cancel_chain, &QAction::triggered, this, [this] {
         Application::guarded([this] {
+            if (features.cancel_typing() || features.cancel_obstacle()) return;
             if (!editor.cancel_typing()) document.record_change("Cancel chain", [this] { editor.cancel_chain(); });
         });
     });
@@ -386,6 +412,7 @@ void Tlevmain::build_controls() {
                 [this] { Application::guarded([this] {
                     repaint_view(design, *this);
                     editor.redraw_band();
+                    features.redraw_pending();
                 }); });
     }
 
@@ -411,6 +438,12 @@ void Tlevmain::build_controls() {
     statusbar->addPermanentWidget(zoom_label);
 
     placedisplay->on_mouse_down = [this](MouseButton b, int x, int y) {
+        if (features.tool() != DrawTool::Outline) {
+            static const char* const kNames[] = {"Draw", "Obstacle", "Doorway", "Pipe"};
+            document.record_change(kNames[static_cast<int>(features.tool())], [&] { features.mouse_down(b, x, y); });
+            show_modified();
+            return;
+        }
         const int mode = design.edit_mode;
         document.record_change("Draw", [&] { editor.mouse_down(b, x, y); });
         show_room_closed(mode);
@@ -420,6 +453,7 @@ void Tlevmain::build_controls() {
     placedisplay->on_key = [this](QKeyEvent* e) { return typed_key(e); };
     placedisplay->on_mouse_move = [this](int x, int y) {
         if (editor.mouse_move(x, y)) placedisplay->setCursor(Qt::CrossCursor);
+        features.mouse_move(x, y);
     };
     placedisplay->on_wheel = [this](QWheelEvent* e) { wheel(e); };
     placedisplay->on_resized = [this] {
@@ -615,6 +649,7 @@ void Tlevmain::FormResize() {
         // draw the view on it again.
         repaint_with_dimensions(design, *this);
         editor.redraw_band();
+        features.redraw_pending();
     }
 }
 
@@ -629,6 +664,7 @@ void Tlevmain::Timer3Timer() {
 void Tlevmain::system_command_hook() {
     redraw_with_dimensions(design, *this);
     editor.redraw_band();
+    features.redraw_pending();
 }
 
 void Tlevmain::changeEvent(QEvent* e) {
@@ -684,6 +720,9 @@ void Tlevmain::idm_newClick() {
     enable_view_drawing(false);
     enable_layout(false);
     show_dimlabel(false);
+    // A new room starts with its outline.
+    features.set_tool(DrawTool::Outline);
+    idm_drawoutline->setChecked(true);
     show_modified();
     memo_clear();
     show_memo(false);
@@ -881,6 +920,51 @@ void Tlevmain::idm_wallsClick() {
     });
 }
 
+void Tlevmain::idm_obstaclesClick() {
+    if (design.edit_mode != 2 || design.drawing_active != 0 || design.segment_count < 3) {
+        set_status_text("Draw or open a room first: obstacles go in a closed outline.");
+        return;
+    }
+    features.cancel_obstacle();
+    document.record_change("Obstacles", [this] {
+        Tobstaclesform f(design, this);
+        if (f.exec() != QDialog::Accepted) return;
+        show_features_changed();
+    });
+}
+
+void Tlevmain::idm_doorwaysClick() {
+    if (design.edit_mode != 2 || design.drawing_active != 0 || design.segment_count < 3) {
+        set_status_text("Draw or open a room first: doorways and pipes go in a closed outline.");
+        return;
+    }
+    features.cancel_obstacle();
+    document.record_change("Doorways and pipes", [this] {
+        Tdoorwaysform f(design, features.defaults, this);
+        if (f.exec() != QDialog::Accepted) return;
+        show_features_changed();
+    });
+}
+
+void Tlevmain::show_features_changed() {
+    enable_view_drawing(false);
+    enable_layout(true);
+    show_design_view(design, *this);
+}
+
+void Tlevmain::set_draw_tool(DrawTool tool) {
+    features.set_tool(tool);
+    QAction* item[] = {idm_drawoutline, idm_drawobstacle, idm_drawdoorway, idm_drawpipe};
+    item[static_cast<int>(tool)]->setChecked(true);
+    static const char* const kHints[] = {
+        "Clicks draw the room's outline; File > New starts a new one.",
+        "Click the corners of an obstacle; click the first again or the right button to end it.",
+        "Click a wall to place a doorway on it.",
+        "Click inside the room to place a pipe.",
+    };
+    set_status_text(kHints[static_cast<int>(tool)]);
+}
+
 void Tlevmain::idm_templateClick() {
     document.record_change("Template", [this] {
         Ttemplateform f(design, this);
@@ -933,6 +1017,8 @@ void Tlevmain::show_room_closed(int mode_before) {
 }
 
 void Tlevmain::design_changed() {
+    // An obstacle being drawn belongs to the design as it was.
+    features.cancel_obstacle();
     memo_clear();
     show_memo(false);
     enable_view_drawing(false);
@@ -941,7 +1027,22 @@ void Tlevmain::design_changed() {
 bool Tlevmain::typed_key(QKeyEvent* e) {
     const int key = e->key();
     // The first Escape drops the typing; the next is the window's.
-    if (key == Qt::Key_Escape) return editor.cancel_typing();
+    if (key == Qt::Key_Escape) return features.cancel_typing() || features.cancel_obstacle() || editor.cancel_typing();
+    if (features.drawing_obstacle()) {
+        // The lengths typed are the sides of the obstacle being drawn.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (!features.typing()) return false;
+            const bool lock_45 = e->modifiers().testFlag(Qt::ShiftModifier);
+            statusbar->clearMessage();
+            document.record_change("Obstacle", [&] { features.confirm_typed_length(lock_45); });
+            return true;
+        }
+        if (key == Qt::Key_Backspace) return features.type_backspace();
+        if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        const QString text = e->text();
+        if (text.isEmpty() || !text.at(0).isPrint()) return false;
+        return features.type_text(text.toStdString());
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (!editor.typing()) return false;
         const bool lock_45 = e->modifiers().testFlag(Qt::ShiftModifier);

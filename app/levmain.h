@@ -16,6 +16,7 @@
 #include "app/file_dialogs.h"
 #include "commands/layout_host.h"
 #include "design/design_state.h"
+#include "editor/feature_editor.h"
 #include "editor/outline_editor.h"
 
 class QAction;
@@ -106,9 +107,18 @@ public:
     QProgressBar* progress1 = nullptr;
     QTimer* Timer3 = nullptr;
     OutlineEditor editor{design, *this};
+    // Obstacles, doorways and pipes placed on the drawing (Edit > Draw).
+    FeatureEditor features{design, *this};
     QAction* idm_undo = nullptr;
     QAction* idm_redo = nullptr;
     QAction* idm_walls = nullptr;
+    QAction* idm_obstacles = nullptr;  // Edit > Obstacles...
+    QAction* idm_doorways = nullptr;   // Edit > Doorways & Pipes...
+    // Edit > Draw: what a click on the drawing does (radio items).
+    QAction* idm_drawoutline = nullptr;
+    QAction* idm_drawobstacle = nullptr;
+    QAction* idm_drawdoorway = nullptr;
+    QAction* idm_drawpipe = nullptr;
     QAction* idm_template = nullptr;
     QAction* idm_zoomin = nullptr;   // View > Zoom In
     QAction* idm_zoomout = nullptr;  // View > Zoom Out
@@ -138,6 +148,10 @@ public:
     void open_recent(const QString& path);
 
     void idm_wallsClick();
+    void idm_obstaclesClick();
+    void idm_doorwaysClick();
+    // Chooses what clicks on the drawing do; ticks its Edit > Draw item.
+    void set_draw_tool(DrawTool tool);
     void idm_templateClick();
     void idm_zoominClick();
     void idm_zoomoutClick();
@@ -229,6 +243,9 @@ private:
     // Makes the canvas larger when the outline reaches near its right or
     // bottom edge (grow_canvas_to_fit), and draws the grid and view again.
     void make_room_for_design();
+    // After the obstacles, doorways or pipes changed: the view shows them and
+    // an earlier layout's drawing is no longer on offer.
+    void show_features_changed();
     void on_application_state(Qt::ApplicationState state);
     // Asks about unsaved changes (and where to save them); true when the
     // caller may go on.

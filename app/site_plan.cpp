@@ -120,6 +120,9 @@ QRectF floor_bounds(const LayoutReport& r) {
         bottom = std::max(bottom, y);
     };
     for (const plan::Pt& q : r.outline) take(q.x, q.y);
+    // A doorway's floor reaches out of the outline.
+    for (const LayoutReport::DoorwayMm& door : r.doorways)
+        for (const plan::Pt& q : door.floor) take(q.x, q.y);
     for (const plan::Piece& p : r.pieces) {
         take(p.x0, p.y0);
         take(p.x1, p.y1);
@@ -165,6 +168,68 @@ void dimension_line(QPainter& p, const QPointF& a, const QPointF& b, double tick
     p.drawLine(b - slant, b + slant);
 }
 
+// The room's obstacles (hatched, where no floor is laid), the doorways'
+// floor into the opening with the opening's width, and the pipes as circles
+// of their diameter with it written beside them.
+void paint_room_features(QPainter& p, const LayoutReport& r, const Frame& f, const QFont& font) {
+    if (r.obstacles.empty() && r.doorways.empty() && r.pipes.empty()) return;
+    const QColor obstacle_colour(110, 60, 20), door_colour(0, 90, 170), pipe_colour(170, 0, 130);
+    p.save();
+    p.setFont(font);
+    QPen edge(obstacle_colour);
+    edge.setWidthF(0.35 * f.dpmm);
+    edge.setJoinStyle(Qt::MiterJoin);
+    p.setPen(edge);
+    QBrush hatch(obstacle_colour, Qt::BDiagPattern);
+    // The hatching's spacing follows the device's resolution.
+    hatch.setTransform(QTransform::fromScale(f.dpmm / 3, f.dpmm / 3));
+    for (const std::vector<plan::Pt>& o : r.obstacles) {
+        QPolygonF poly;
+        for (const plan::Pt& q : o) poly << f.at(q.x, q.y);
+        p.setBrush(Qt::white);
+        p.drawPolygon(poly);
+        p.setBrush(hatch);
+        p.drawPolygon(poly);
+    }
+    QPen door(door_colour);
+    door.setWidthF(0.2 * f.dpmm);
+    door.setStyle(Qt::DashLine);
+    for (const LayoutReport::DoorwayMm& w : r.doorways) {
+        p.setPen(door);
+        p.setBrush(Qt::NoBrush);
+        QPolygonF poly;
+        for (const plan::Pt& q : w.floor) poly << f.at(q.x, q.y);
+        p.drawPolygon(poly);
+        if (w.floor.size() == 4) {
+            // The width beside the opening, out past the floor's rectangle.
+            const QPointF out = (f.at(w.floor[3].x, w.floor[3].y) - f.at(w.floor[0].x, w.floor[0].y));
+            const double depth = std::hypot(out.x(), out.y());
+            const QPointF unit = depth > 0 ? out / depth : QPointF();
+            const QPointF mid = (f.at(w.from.x, w.from.y) + f.at(w.to.x, w.to.y)) / 2;
+            const bool upright = std::fabs(unit.x()) > std::fabs(unit.y());
+            centred_text(p, mid + unit * (depth + 2.5 * f.dpmm), QStringLiteral("door ") + plan_length(w.width, r.unit_system),
+                         door_colour, upright ? -90 : 0);
+        }
+    }
+    QPen pipe(pipe_colour);
+    pipe.setWidthF(0.25 * f.dpmm);
+    for (const LayoutReport::PipeMm& q : r.pipes) {
+        p.setPen(pipe);
+        p.setBrush(Qt::white);
+        // At least a millimetre across on paper, so that a pipe shows at any scale.
+        const double radius = std::max(q.diameter / 2 * f.k, 0.5 * f.dpmm);
+        const QPointF c = f.at(q.centre.x, q.centre.y);
+        p.drawEllipse(c, radius, radius);
+        p.drawLine(c - QPointF(radius * 1.4, 0), c + QPointF(radius * 1.4, 0));
+        p.drawLine(c - QPointF(0, radius * 1.4), c + QPointF(0, radius * 1.4));
+        const QString text = QString::fromUtf8("\u00d8 ") + plan_length(q.diameter, r.unit_system);
+        const QFontMetricsF m(p.font(), p.device());
+        centred_text(p, c + QPointF(radius + 1 * f.dpmm + m.horizontalAdvance(text) / 2, -radius - 1.5 * f.dpmm), text,
+                     pipe_colour);
+    }
+    p.restore();
+}
+
 // The whole plan: pieces, outline, overall sizes and, with `details`, rips,
 // cut lengths, notches and piece numbers (the key to a tiled plan leaves
 // those to its sheets).
@@ -198,6 +263,7 @@ void paint_plan(QPainter& p, const LayoutReport& r, const Frame& f, bool details
     }
 
     const QFont dim_font = font_with_cap_height(p.device(), kDimensionMm, f.dpmm);
+    paint_room_features(p, r, f, dim_font);
     const QFont number_font = font_with_cap_height(p.device(), kPieceNumberMm, f.dpmm, true);
     const double tick = 1.6 * f.dpmm;
     QPen dim_pen(dim_colour);

@@ -233,6 +233,50 @@ std::string item_name(const char* what, std::size_t i) { return std::string(what
 
 }  // namespace
 
+std::vector<RoomPoint> room_corners(const Design& design) {
+    DesignState closed;
+    static_cast<Design&>(closed) = design;
+    close_outline(closed);
+    std::vector<RoomPoint> outline;
+    for (int i = 0; i < stored_segments(closed); ++i) {
+        const OutlineSegment& s = closed.segments[static_cast<std::size_t>(i)];
+        outline.push_back({s.x1, s.y1});
+    }
+    if (outline.size() < 3) outline.clear();
+    return outline;
+}
+
+bool doorway_place(const std::vector<RoomPoint>& corners, const Doorway& w, DoorwayPlace& out) {
+    const std::size_t n = corners.size();
+    if (n < 3 || w.wall < 1 || static_cast<std::size_t>(w.wall) > n) return false;
+    const RoomPoint a = corners[static_cast<std::size_t>(w.wall - 1)];
+    const RoomPoint b = corners[static_cast<std::size_t>(w.wall) % n];
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (!(length > 0)) return false;
+    const double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
+    out.from = {a.x + ux * w.offset, a.y + uy * w.offset};
+    out.to = {a.x + ux * (w.offset + w.width), a.y + uy * (w.offset + w.width)};
+    double twice_area = 0;
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++)
+        twice_area += corners[j].x * corners[i].y - corners[i].x * corners[j].y;
+    // With y down, a positive sum is clockwise on the screen: the floor is on
+    // the right of each wall, the outside on the left.
+    out.outward = twice_area > 0 ? RoomPoint{uy, -ux} : RoomPoint{-uy, ux};
+    return true;
+}
+
+void move_room_features(RoomFeatures& f, double dx, double dy) {
+    for (Obstacle& o : f.obstacles)
+        for (RoomPoint& p : o.corners) {
+            p.x += dx;
+            p.y += dy;
+        }
+    for (Pipe& p : f.pipes) {
+        p.x += dx;
+        p.y += dy;
+    }
+}
+
 std::vector<std::string> room_features_lines(const RoomFeatures& f) {
     if (f.empty()) return {};
     std::vector<std::string> out{kObstaclesTag};
@@ -282,16 +326,7 @@ void check_room_features(const Design& design, const RoomFeatures& f) {
             throw AppError("A design holds at most " + std::to_string(limit) + " " + what + "; this one has " +
                            std::to_string(count));
 
-    // The outline closed as opening the design closes it; its corners are
-    // the starts of the walls.
-    DesignState closed;
-    static_cast<Design&>(closed) = design;
-    close_outline(closed);
-    std::vector<RoomPoint> outline;
-    for (int i = 0; i < stored_segments(closed); ++i) {
-        const OutlineSegment& s = closed.segments[static_cast<std::size_t>(i)];
-        outline.push_back({s.x1, s.y1});
-    }
+    const std::vector<RoomPoint> outline = room_corners(design);
     if (outline.size() < 3)
         throw AppError("Obstacles, doorways and pipes need a closed outline of at least 3 walls");
     Paths floor;

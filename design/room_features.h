@@ -72,6 +72,36 @@ struct RoomFeatures {
     bool operator==(const RoomFeatures&) const = default;
 };
 
+// The corners of the outline closed as opening the design closes it (the
+// walls as the layout takes them and the features are checked against):
+// wall i runs from corner i - 1 to corner i (the last back to the first),
+// i counted from 1. Empty with fewer than 3 walls.
+std::vector<RoomPoint> room_corners(const Design& d);
+
+// Where doorway `w` opens in the outline `corners` (room_corners): the ends
+// of the opening on its wall, from the wall's first point, and the outward
+// side (unit length). False when its wall is not one of the outline's.
+struct DoorwayPlace {
+    RoomPoint from;     // the opening's end nearer the wall's first point
+    RoomPoint to;       // the other end
+    RoomPoint outward;  // unit vector away from the floor
+};
+bool doorway_place(const std::vector<RoomPoint>& corners, const Doorway& w, DoorwayPlace& out);
+
+// Moves the obstacles' corners and the pipes by (dx, dy) canvas pixels, as
+// when the outline moves; doorways stay tied to their walls.
+void move_room_features(RoomFeatures& f, double dx, double dy);
+
+// The sizes the window gives a doorway or a pipe placed on the drawing, in
+// millimetres; the last sizes typed in the doorway and pipe table replace them.
+struct FeatureDefaults {
+    double door_width = 800;   // a usual door leaf's opening
+    double door_depth = 100;   // through a usual inner wall
+    double door_undercut = 20; // the jamb undercut each side
+    double pipe_diameter = 22; // a radiator pipe
+    bool operator==(const FeatureDefaults&) const = default;
+};
+
 // The section's tag.
 inline constexpr const char* kObstaclesTag = "[OBSTACLES]";
 

@@ -18,6 +18,45 @@ void need_positive(double v, const char* name) {
 
 int sides_used(RoomShape shape) { return shape == RoomShape::Rectangle ? 2 : 4; }
 
+namespace {
+
+// The rooms with a column, a kitchen block or a door stand on a plain rectangle.
+bool furnished(RoomShape shape) {
+    return shape == RoomShape::Column || shape == RoomShape::Kitchen || shape == RoomShape::Door;
+}
+
+}  // namespace
+
+RoomFeatures template_features_mm(RoomShape shape, const RoomSides& s) {
+    template_corners_mm(shape, s);  // the sides' own checks
+    const double a = s.a, b = s.b, c = s.c, d = s.d;
+    RoomFeatures f;
+    switch (shape) {
+        case RoomShape::Column:
+            if (!(d + c < a) || !(d + c < b))
+                throw AppError("The column (C a side, D from the walls) must stand inside the room (A x B).");
+            f.obstacles.push_back({{{d, d}, {d + c, d}, {d + c, d + c}, {d, d + c}}});
+            break;
+        case RoomShape::Kitchen:
+            if (!(c < b) || !(c < a) || !(d > c) || !(d < b))
+                throw AppError("The kitchen block (C deep, down to D from the top) must be narrower than the room "
+                               "(A x B), and D longer than C and shorter than B.");
+            f.obstacles.push_back({{{0, 0}, {a, 0}, {a, c}, {c, c}, {c, d}, {0, d}}});
+            break;
+        case RoomShape::Door: {
+            if (!(c + d <= a)) throw AppError("The door (C wide, D from the left wall) must fit in the wall (A).");
+            const FeatureDefaults sizes;
+            // The bottom wall runs from the right to the left: the offset is
+            // taken from its first point, the bottom right corner.
+            f.doorways.push_back({3, a - d - c, c, sizes.door_depth, sizes.door_undercut});
+            break;
+        }
+        default:
+            break;
+    }
+    return f;
+}
+
 std::vector<CanvasPoint> template_corners_mm(RoomShape shape, const RoomSides& s) {
     need_positive(s.a, "A");
     need_positive(s.b, "B");
@@ -26,6 +65,7 @@ std::vector<CanvasPoint> template_corners_mm(RoomShape shape, const RoomSides& s
         need_positive(s.d, "D");
     }
     const double a = s.a, b = s.b, c = s.c, d = s.d;
+    if (furnished(shape)) return {{0, 0}, {a, 0}, {a, b}, {0, b}};
     switch (shape) {
         case RoomShape::Rectangle:
             return {{0, 0}, {a, 0}, {a, b}, {0, b}};
@@ -42,6 +82,8 @@ std::vector<CanvasPoint> template_corners_mm(RoomShape shape, const RoomSides& s
             const double l = (a - c) / 2;
             return {{0, 0}, {a, 0}, {a, b}, {l + c, b}, {l + c, b + d}, {l, b + d}, {l, b}, {0, b}};
         }
+        default:
+            break;
     }
     return {};
 }
@@ -65,7 +107,17 @@ void apply_template(DesignState& d, RoomShape shape, const RoomSides& mm) {
                        format_length(d, pixels_to_feet(d, d.grid_bitmap.height() - kTemplateTop - margin)) +
                        " deep.");
     }
-    apply_corners(d, px);
+    // The template's obstacles and doorway, from millimetres to the canvas.
+    RoomFeatures room = template_features_mm(shape, mm);
+    for (Obstacle& o : room.obstacles)
+        for (RoomPoint& p : o.corners) p = {kTemplateLeft + mm_to_pixels(d, p.x), kTemplateTop + mm_to_pixels(d, p.y)};
+    for (Doorway& w : room.doorways) {
+        w.offset = mm_to_pixels(d, w.offset);
+        w.width = mm_to_pixels(d, w.width);
+        w.depth = mm_to_pixels(d, w.depth);
+        w.undercut = mm_to_pixels(d, w.undercut);
+    }
+    apply_corners(d, px, room);
 }
 
 }  // namespace plk

@@ -87,6 +87,7 @@ WallChain walls_of(const DesignState& d) {
         const CanvasPoint a{s.x1, s.y1}, b{s.x2, s.y2};
         c.walls.push_back({distance(a, b), direction_deg(a, b)});
     }
+    c.doorways = d.room.doorways;
     return c;
 }
 
@@ -113,11 +114,30 @@ void insert_wall_after(WallChain& c, std::size_t i) {
     if (i >= c.walls.size()) return;
     Wall& w = c.walls[i];
     w.length /= 2;
+    const double half = w.length;
     c.walls.insert(c.walls.begin() + static_cast<std::ptrdiff_t>(i) + 1, w);
+    const auto split = static_cast<std::int32_t>(i + 1);  // the split wall's number
+    for (Doorway& door : c.doorways) {
+        if (door.wall > split) {
+            door.wall += 1;
+        } else if (door.wall == split && door.offset >= half - kSamePointTolerance) {
+            // Wholly in the second half: it stands on the new wall now.
+            door.wall += 1;
+            door.offset = std::max(0.0, door.offset - half);
+        }
+    }
 }
 
 void delete_wall(WallChain& c, std::size_t i) {
-    if (i < c.walls.size()) c.walls.erase(c.walls.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i >= c.walls.size()) return;
+    const auto gone = static_cast<std::int32_t>(i + 1);
+    for (std::size_t k = 0; k < c.doorways.size(); ++k)
+        if (c.doorways[k].wall == gone)
+            throw AppError("Wall " + wall_number(static_cast<int>(i)) + " holds doorway " + std::to_string(k + 1) +
+                           ": delete the doorway first (Edit > Doorways & Pipes...) or move it to another wall.");
+    c.walls.erase(c.walls.begin() + static_cast<std::ptrdiff_t>(i));
+    for (Doorway& door : c.doorways)
+        if (door.wall > gone) door.wall -= 1;
 }
 
 WallPair find_self_crossing(const std::vector<CanvasPoint>& p) {
@@ -210,7 +230,9 @@ void apply_walls(DesignState& d, const WallChain& c) {
                        " from the start. Use \"Close with the last wall\" or change the walls.");
     }
     p.pop_back();
-    apply_corners(d, p);
+    RoomFeatures room = d.room;
+    room.doorways = c.doorways;
+    apply_corners(d, p, room);
 }
 
 CanvasPoint shift_onto_canvas(const DesignState& d, const std::vector<CanvasPoint>& corners) {
@@ -238,6 +260,11 @@ CanvasPoint shift_onto_canvas(const DesignState& d, const std::vector<CanvasPoin
 }
 
 void apply_corners(DesignState& d, std::vector<CanvasPoint> p) {
+    const RoomFeatures room = d.room;
+    apply_corners(d, std::move(p), room);
+}
+
+void apply_corners(DesignState& d, std::vector<CanvasPoint> p, const RoomFeatures& room) {
     const int n = static_cast<int>(p.size());
     if (n < 3) throw AppError("An outline needs at least 3 walls.");
     if (n > kMaxOutlineSegments)
@@ -277,17 +304,20 @@ void apply_corners(DesignState& d, std::vector<CanvasPoint> p) {
     };
     // The room's obstacles, doorways and pipes must still fit: a design they
     // do not fit could be saved but not opened again.
-    if (!d.room.empty()) {
+    RoomFeatures moved = room;
+    move_room_features(moved, shift.x, shift.y);
+    if (!moved.empty()) {
         Design probe = d;
         set_walls(probe);
         try {
-            check_room_features(probe, d.room);
+            check_room_features(probe, moved);
         } catch (const AppError& e) {
             throw AppError(std::string("The room's obstacles, doorways and pipes do not fit this outline: ") +
                            e.what());
         }
     }
     set_walls(d);
+    d.room = std::move(moved);
     d.drawing_active = 0;
     d.edit_mode = 2;
     d.outline_centre = close_outline(d);

@@ -38,14 +38,17 @@ struct Wall {
     bool operator==(const Wall&) const = default;
 };
 
-// A closed outline as its start point and its walls in order.
+// A closed outline as its start point and its walls in order, with the
+// room's doorways, which are tied to wall numbers and follow the walls when
+// walls are inserted or deleted.
 struct WallChain {
     CanvasPoint start;
     std::vector<Wall> walls;
+    std::vector<Doorway> doorways = {};
 };
 
 // The outline's walls (every stored segment, each from its own start; the
-// chain's start is the first segment's start).
+// chain's start is the first segment's start) and the design's doorways.
 WallChain walls_of(const DesignState& d);
 // The ends of the walls laid end to end from the start: walls.size() + 1 points.
 std::vector<CanvasPoint> chain_points(const WallChain& c);
@@ -62,9 +65,14 @@ constexpr double kSamePointTolerance = 1e-4;
 // Throws AppError with fewer than 3 walls.
 void close_with_last_wall(WallChain& c);
 // Inserts a wall after wall i by splitting wall i into two halves of its
-// direction, so the outline stays as it was until either is edited.
+// direction, so the outline stays as it was until either is edited. The
+// doorways of later walls move to the next number; a doorway of wall i that
+// lies wholly in its second half moves onto the new wall, its offset taken
+// from the new wall's start.
 void insert_wall_after(WallChain& c, std::size_t i);
-// Removes wall i; the walls after it keep their lengths and directions.
+// Removes wall i; the walls after it keep their lengths and directions, their
+// doorways move to the number before. Refused with AppError, the chain as it
+// was, when a doorway lies on wall i ("Wall 3 holds doorway 1: ...").
 void delete_wall(WallChain& c, std::size_t i);
 
 // The first pair of walls (i < j) that cross or touch other than at their
@@ -96,13 +104,18 @@ void check_outline_not_crossing(const DesignState& d);
 // design as it was, when: fewer than 3 or more than kMaxOutlineSegments
 // walls, a length that is not a positive finite number, an end beyond
 // kMaxCoordinate, a closing error beyond kSamePointTolerance, walls that
-// cross each other, or obstacles, doorways or pipes of the design that the new
-// outline would not hold (check_room_features).
+// cross each other, or obstacles, doorways (the chain's) or pipes of the
+// design that the new outline would not hold (check_room_features). The
+// chain's doorways become the design's.
 void apply_walls(DesignState& d, const WallChain& c);
 // The same from the corners (first not repeated): the walls run from each
 // corner to the next and from the last back to the first. Corners left of or
 // above the canvas are first moved onto it (shift_onto_canvas).
 void apply_corners(DesignState& d, std::vector<CanvasPoint> corners);
+// The same with `room` as the room's obstacles, doorways and pipes: checked
+// against the new outline, they become the design's. An outline moved onto
+// the canvas takes them along.
+void apply_corners(DesignState& d, std::vector<CanvasPoint> corners, const RoomFeatures& room);
 
 // How far to move the corners, by whole grid steps, so that none lies left
 // of or above the canvas (they then keep 30 pixels from that edge), and,

@@ -18,6 +18,22 @@ const char* const kHints[] = {
     "A x B without its top right corner of C (wide) x D (deep).",
     "A x B with an opening C wide and D deep in the middle of the top side.",
     "A bar A wide and B deep, with a stem C wide and D long in the middle below it.",
+    "A x B with a square column C a side, its corner D from the left and the top wall.",
+    "A x B with an L-shaped kitchen block C deep along the top wall and down the left wall to D from the top.",
+    "A x B with a doorway C wide in the bottom wall, D from the left wall (100 mm deep, 20 mm jamb "
+    "undercut each side; Edit > Doorways & Pipes changes them).",
+};
+
+// Sides C and D of each shape, metric and English, put in when the shape is chosen.
+struct CornerDefaults {
+    const char* metric[2];
+    const char* english[2];
+};
+const CornerDefaults kCornerDefaults[] = {
+    {{"1500mm", "1500mm"}, {"5'", "5'"}},   {{"1500mm", "1500mm"}, {"5'", "5'"}},
+    {{"1500mm", "1500mm"}, {"5'", "5'"}},   {{"1500mm", "1500mm"}, {"5'", "5'"}},
+    {{"300mm", "1500mm"}, {"1'", "5'"}},    {{"600mm", "2400mm"}, {"2'", "8'"}},
+    {{"800mm", "600mm"}, {"2' 8\"", "2'"}},
 };
 
 }  // namespace
@@ -32,7 +48,8 @@ Ttemplateform::Ttemplateform(plk::DesignState& design, QWidget* owner) : QDialog
     shapebox = new QComboBox(this);
     shapebox->setObjectName(QStringLiteral("shapebox"));
     shapebox->addItems({QStringLiteral("Rectangle"), QStringLiteral("L shape"), QStringLiteral("U shape"),
-                        QStringLiteral("T shape")});
+                        QStringLiteral("T shape"), QStringLiteral("Rectangle with a column"),
+                        QStringLiteral("L kitchen"), QStringLiteral("Room with a door")});
     form->addRow(QStringLiteral("&Shape"), shapebox);
     const bool metric = design.unit_system == plk::kMetric;
     const char* defaults[4] = {"4000mm", "3000mm", "1500mm", "1500mm"};
@@ -66,6 +83,10 @@ void Ttemplateform::shape_changed() {
         side_labels_[i]->setVisible(i < used);
     }
     hint->setText(QString::fromLatin1(kHints[shape]));
+    const bool metric = design_.unit_system == plk::kMetric;
+    for (int i = 0; i < 2; ++i)
+        sides[2 + i]->setText(QString::fromLatin1(metric ? kCornerDefaults[shape].metric[i]
+                                                         : kCornerDefaults[shape].english[i]));
     message->clear();
     // Taller or shorter with its texts, so that none is cut off.
     adjustSize();

@@ -128,7 +128,13 @@ void Twallsform::InsertClick() {
 void Twallsform::DeleteClick() {
     const int r = table->currentRow();
     if (r < 0) return;
-    plk::delete_wall(chain_, static_cast<std::size_t>(r));
+    try {
+        // A wall with a doorway is not deleted: the doorway would lose its place.
+        plk::delete_wall(chain_, static_cast<std::size_t>(r));
+    } catch (const plk::AppError& e) {
+        show_message(QString::fromUtf8(e.what()));
+        return;
+    }
     edited_ = true;
     show_message({});
     fill_table();

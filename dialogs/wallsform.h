@@ -1,7 +1,8 @@
 #pragma once
 // Edit > Walls…: the closed outline as a table, one row per wall with its
 // length and direction, both editable; the closing error; closing with the
-// last wall, inserting and deleting walls. OK replaces the outline with the
+// last wall, inserting and deleting walls (the room's doorways keep to their
+// walls; a wall with a doorway is not deleted). OK replaces the outline with the
 // edited walls (all at once, refused with a message in the dialog when the
 // outline would not close or would cross itself); Cancel changes nothing.
 #include <QDialog>
@@ -23,7 +24,7 @@ public:
 
     void CloseClick();   // "Close with the last wall"
     void InsertClick();  // after the current row
-    void DeleteClick();  // the current row
+    void DeleteClick();  // the current row; refused with a message when it holds a doorway
     void accept() override;
 
     QTableWidget* table = nullptr;

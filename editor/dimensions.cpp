@@ -15,14 +15,6 @@ namespace plk {
 
 namespace {
 
-// A length on the drawing: metric drawings keep to millimetres throughout
-// (no mix of "1140mm" and "4.877m"), English ones to feet and inches.
-std::string length_text(const DesignState& d, double pixels) {
-    const double feet = pixels_to_feet(d, pixels);
-    if (d.unit_system == kMetric) return format_fixed(feet * 12 * 25.4, 0) + "mm";
-    return format_length(d, feet);
-}
-
 void prepare_text(Dc& dc, Color c) {
     dc.set_text_color(c);
     dc.set_bk_mode(BkMode::Transparent);
@@ -32,7 +24,17 @@ void prepare_text(Dc& dc, Color c) {
 // A slash tick centred on (x, y).
 void tick(Dc& dc, int x, int y) { line(dc, x + 3, y - 3, x - 3, y + 3); }
 
+std::string length_text(const DesignState& d, double pixels) { return drawing_length_text(d, pixels); }
+
 }  // namespace
+
+// Metric drawings keep to millimetres throughout (no mix of "1140mm" and
+// "4.877m"), English ones to feet and inches.
+std::string drawing_length_text(const DesignState& d, double pixels) {
+    const double feet = pixels_to_feet(d, pixels);
+    if (d.unit_system == kMetric) return format_fixed(feet * 12 * 25.4, 0) + "mm";
+    return format_length(d, feet);
+}
 
 void draw_overall_dimensions(DesignState& d, ViewHost& host) {
     const int n = stored_segments(d);

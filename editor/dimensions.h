@@ -17,6 +17,10 @@ constexpr Color kSegmentDimensionColor = rgb(0, 10, 10);
 void draw_overall_dimensions(DesignState& d, ViewHost& host);
 void draw_segment_dimensions(DesignState& d, ViewHost& host);
 
+// A length on the drawing, `pixels` long: whole millimetres in Metric ("1140mm"),
+// feet and inches in English.
+std::string drawing_length_text(const DesignState& d, double pixels);
+
 // The text beside a wall: its exact length in the design's units, the same
 // figure the wall table and a typed length give (slanted walls included).
 std::string segment_length_text(const DesignState& d, const OutlineSegment& s);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/dimensions.h"
+#include "editor/feature_draw.h"
 #include "editor/outline_draw.h"
 #include "helperlib/common.h"
 #include "platform/dc.h"
@@ -24,6 +25,7 @@ void repaint_view(DesignState& d, ViewHost& host) {
     draw_overall_dimensions(d, host);
     draw_segment_dimensions(d, host);
     draw_outline(d, host);
+    draw_room_features(d, host);
     host.panel_changed();
 }
 

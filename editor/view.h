@@ -8,7 +8,8 @@
 namespace plk {
 
 // Copy of layout_bitmap at the scroll positions, overall dimensions, segment
-// dimensions, then the outline or the drawing prompt.
+// dimensions, then the outline or the drawing prompt, then the room's
+// obstacles, doorways and pipes.
 void repaint_view(DesignState& d, ViewHost& host);
 // Clears both canvases white and draws the grid on grid_bitmap.
 void draw_grid(DesignState& d);

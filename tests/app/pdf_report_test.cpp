@@ -19,6 +19,8 @@
 #include "app/pdf_report.h"
 #include "app/site_plan.h"
 #include "commands/file_commands.h"
+#include "design/templates.h"
+#include "design/wall_edit.h"
 #include "layout/layout_run.h"
 #include "plan/installer_plan.h"
 #include "platform/error.h"
@@ -710,6 +712,65 @@ TEST_F(HeadlessPdf, RefusesWithAMessageAndWritesNothing) {
         EXPECT_EQ(read_text("keep.pdf"), "old");
         EXPECT_FALSE(fs::exists(file("same.pdf")));
     }
+}
+
+// The room's obstacles, doorways and pipes reach the report in millimetres,
+// in the outline's frame (its top-left at 0, 0).
+TEST(RoomFeaturesReport, InMillimetresFromTheOutlinesCorner) {
+    DesignState d;
+    reset_design(d);
+    d.unit_system = kMetric;
+    apply_template(d, RoomShape::Door, {4000, 3000, 900, 500});
+    auto px = [&](double mm) { return mm_to_pixels(d, mm); };
+    const double x0 = kTemplateLeft, y0 = kTemplateTop;
+    d.room.obstacles = {{{{x0 + px(1000), y0}, {x0 + px(1600), y0}, {x0 + px(1600), y0 + px(600)}, {x0 + px(1000), y0 + px(600)}}}};
+    d.room.pipes = {{x0 + px(3000), y0 + px(2000), px(22)}};
+    const LayoutReport r = make_layout_report(d, ChosenPlanRun{});
+    auto near = [](plan::Pt a, plan::Pt b) { return std::hypot(a.x - b.x, a.y - b.y) < 1e-6; };
+    ASSERT_EQ(r.obstacles.size(), 1u);
+    ASSERT_EQ(r.obstacles[0].size(), 4u);
+    EXPECT_TRUE(near(r.obstacles[0][2], {1600, 600}));
+    ASSERT_EQ(r.pipes.size(), 1u);
+    EXPECT_TRUE(near(r.pipes[0].centre, {3000, 2000}));
+    EXPECT_NEAR(r.pipes[0].diameter, 22, 1e-9);
+    // The door, 900 mm wide 500 mm from the left in the bottom wall: the
+    // floor runs 100 mm out below it and 20 mm under each jamb.
+    ASSERT_EQ(r.doorways.size(), 1u);
+    EXPECT_NEAR(r.doorways[0].width, 900, 1e-9);
+    EXPECT_TRUE(near(r.doorways[0].from, {1400, 3000}));
+    EXPECT_TRUE(near(r.doorways[0].to, {500, 3000}));
+    const std::vector<plan::Pt> floor{{1420, 3000}, {480, 3000}, {480, 3100}, {1420, 3100}};
+    ASSERT_EQ(r.doorways[0].floor.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(near(r.doorways[0].floor[i], floor[i])) << i;
+}
+
+TEST_F(PdfReport, ThePlanShowsObstaclesDoorwaysAndPipes) {
+    LayoutReport r = room_report(rectangle(4000, 3000));
+    const fs::path bare = file("bare.pdf");
+    write_pdf_report(bare.string(), r);
+    r.obstacles = {{{1000, 1000}, {1600, 1000}, {1600, 1300}, {1300, 1300}, {1300, 1600}, {1000, 1600}}};
+    r.doorways = {{{{480, 3000}, {1420, 3000}, {1420, 3100}, {480, 3100}}, {500, 3000}, {1400, 3000}, 900}};
+    r.pipes = {{{3000, 2000}, 22}};
+    const fs::path pdf = file("features.pdf");
+    write_pdf_report(pdf.string(), r);
+    const std::string text = pdf_text(pdf, "-f 1 -l 1 -raw");
+    EXPECT_NE(text.find("door 900"), std::string::npos) << text.substr(0, 800);
+    EXPECT_NE(text.find("22"), std::string::npos);
+    // The obstacle hatched in brown where the bare plan has none.
+    auto brown = [&](const fs::path& f, const char* stem) {
+        const QImage page = render_page(f, 1, 60, file(stem));
+        int n = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                if (c.red() > 80 && c.red() < 170 && c.green() > 30 && c.green() < 110 && c.blue() < 70 &&
+                    c.red() > c.green() + 30)
+                    ++n;
+            }
+        return n;
+    };
+    EXPECT_EQ(brown(bare, "bare"), 0);
+    EXPECT_GT(brown(pdf, "features"), 20);
 }
 
 }  // namespace

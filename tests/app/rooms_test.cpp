@@ -14,6 +14,10 @@
 #include "design/outline.h"
 #include "design/wall_edit.h"
 #include "editor/dimensions.h"
+#include "editor/feature_draw.h"
+#include "design/room_features.h"
+#include "design/templates.h"
+#include "dialogs/feature_tables.h"
 #include "dialogs/templateform.h"
 #include "dialogs/wallsform.h"
 #include "tests/app/window_fixture.h"
@@ -345,6 +349,147 @@ TEST_F(RoomsTest, SlantedWallsAreLabelledWithTheirExactLength) {
     const OutlineSegment slanted{786, 270, 642, 450};
     EXPECT_EQ(segment_length_text(example, slanted), "1952mm");
     EXPECT_EQ(segment_length_text(example, OutlineSegment{210, 90, 786, 90}), "4877mm") << "one unit on a drawing";
+}
+
+
+// Obstacles, doorways and pipes from the Edit menu's tables and from the
+// drawing's tools, each one undo step, saved with the design.
+TEST_F(RoomsTest, RoomFeaturesInTheWindow) {
+    write_file("room.pk1", kRectangleDesign);
+    Tlevmain& win = start({"room.pk1"});
+    // The 10' x 8' room from (30, 30) to (390, 318) on the canvas.
+    auto at = [&](double x, double y) { return QPoint(int(x) - win.scroll_x(), int(y) - win.scroll_y()); };
+    auto click_at = [&](double x, double y, Qt::MouseButton b = Qt::LeftButton) {
+        const QPoint p = at(x, y);
+        click(p.x(), p.y(), b);
+    };
+    std::vector<RoomFeatures> steps{win.design.room};
+    auto step = [&](const char* what) {
+        EXPECT_EQ(win.document.undo_stack()->count(), static_cast<int>(steps.size())) << what;
+        EXPECT_FALSE(win.design.room == steps.back()) << what << ": " << win.statusbar->currentMessage().toStdString();
+        steps.push_back(win.design.room);
+    };
+
+    with_dialog<Tobstaclesform>(
+        [](Tobstaclesform& f) {
+            f.AddClick();
+            f.accept();
+        },
+        [&] { win.idm_obstaclesClick(); });
+    step("the obstacles table");
+    ASSERT_EQ(win.design.room.obstacles.size(), 1u);
+
+    win.set_draw_tool(DrawTool::Pipe);
+    EXPECT_TRUE(win.idm_drawpipe->isChecked());
+    click_at(100, 280);
+    step("a pipe");
+    win.set_draw_tool(DrawTool::Doorway);
+    click_at(300, 318);
+    step("a doorway");
+    ASSERT_EQ(win.design.room.doorways.size(), 1u);
+    EXPECT_EQ(win.design.room.doorways[0].wall, 3);
+
+    // An obstacle's corners are no change of their own: it is one step once ended.
+    win.set_draw_tool(DrawTool::Obstacle);
+    click_at(300, 60);
+    click_at(360, 60);
+    click_at(360, 120);
+    EXPECT_EQ(win.document.undo_stack()->count(), 3);
+    EXPECT_TRUE(win.features.drawing_obstacle());
+    // Escape drops it, no step either; drawn again and ended.
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(win.features.drawing_obstacle());
+    click_at(300, 60);
+    click_at(360, 60);
+    click_at(360, 120);
+    click_at(300, 120, Qt::RightButton);
+    step("an obstacle drawn");
+    ASSERT_EQ(win.design.room.obstacles.size(), 2u);
+    EXPECT_GT(ink(panel(), kObstacleColor, {at(300, 60).x() + 3, at(300, 60).y() - 1, at(360, 60).x() - 3,
+                                            at(300, 60).y() + 1}),
+              50);
+    // Outside the room: refused, named, no step.
+    click_at(370, 300);
+    click_at(420, 300);
+    click_at(420, 310, Qt::RightButton);
+    EXPECT_EQ(win.document.undo_stack()->count(), 4);
+    EXPECT_NE(win.statusbar->currentMessage().indexOf("Obstacle 3 crosses a wall"), -1)
+        << win.statusbar->currentMessage().toStdString();
+
+    with_dialog<Tdoorwaysform>(
+        [](Tdoorwaysform& f) {
+            ASSERT_EQ(f.pipes->rowCount(), 1);
+            f.pipes->item(0, 2)->setText("1\"");
+            settle();
+            f.accept();
+        },
+        [&] { win.idm_doorwaysClick(); });
+    step("the doorway and pipe table");
+    EXPECT_NEAR(pixels_to_mm(win.design, win.design.room.pipes[0].diameter), 25.4, 1e-9);
+    // Its size is the next pipe's on the drawing.
+    EXPECT_NEAR(win.features.defaults.pipe_diameter, 25.4, 1e-9);
+
+    win.set_draw_tool(DrawTool::Outline);
+    for (std::size_t i = steps.size() - 1; i > 0; --i) {
+        win.idm_undo->trigger();
+        settle();
+        EXPECT_EQ(win.design.room, steps[i - 1]) << "undo to " << i - 1;
+    }
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        win.idm_redo->trigger();
+        settle();
+        EXPECT_EQ(win.design.room, steps[i]) << "redo to " << i;
+    }
+
+    // Saved with the design and read back as it was.
+    win.idm_saveClick();
+    const RoomFeatures saved = win.design.room;
+    EXPECT_NE(read_text("room.pk1").find("[OBSTACLES]"), std::string::npos);
+    win.load_design("room.pk1");
+    EXPECT_EQ(win.design.room, saved);
+}
+
+// The wall table keeps doorways on their walls: a wall with a doorway is not
+// deleted; one inserted before it renumbers it.
+TEST_F(RoomsTest, WallTableAndDoorways) {
+    write_file("room.pk1", kRectangleDesign);
+    Tlevmain& win = start({"room.pk1"});
+    win.document.record_change("Doorway", [&] { win.design.room.doorways = {{3, 200, 60, 10, 2}}; });
+    with_dialog<Twallsform>(
+        [](Twallsform& f) {
+            f.table->setCurrentCell(2, 0);
+            f.DeleteClick();
+            EXPECT_EQ(f.table->rowCount(), 4);
+            EXPECT_NE(f.message->text().indexOf("Wall 3 holds doorway 1"), -1) << f.message->text().toStdString();
+            f.table->setCurrentCell(0, 0);
+            f.InsertClick();
+            f.accept();
+        },
+        [&] { win.idm_wallsClick(); });
+    EXPECT_EQ(win.design.segment_count, 5);
+    ASSERT_EQ(win.design.room.doorways.size(), 1u);
+    EXPECT_EQ(win.design.room.doorways[0].wall, 4);
+    win.idm_undo->trigger();
+    EXPECT_EQ(win.design.room.doorways[0].wall, 3);
+}
+
+TEST_F(RoomsTest, RoomWithADoorFromTheTemplates) {
+    Tlevmain& win = start();
+    win.Metric1Click();
+    with_dialog<Ttemplateform>(
+        [](Ttemplateform& f) {
+            f.shapebox->setCurrentIndex(static_cast<int>(RoomShape::Door));
+            EXPECT_EQ(f.sides[2]->text(), "800mm");
+            f.accept();
+        },
+        [&] { win.idm_templateClick(); });
+    ASSERT_EQ(win.design.room.doorways.size(), 1u);
+    EXPECT_EQ(win.design.room.doorways[0].wall, 3);
+    EXPECT_GT(ink(panel(), kDoorwayColor, {0, 0, panel().width() - 1, panel().height() - 1}), 50);
+    // The features need a closed room: without one the tables say so.
+    win.idm_newClick();
+    win.idm_obstaclesClick();
+    EXPECT_NE(win.statusbar->currentMessage().indexOf("closed outline"), -1);
 }
 
 }  // namespace

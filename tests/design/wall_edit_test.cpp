@@ -348,3 +348,163 @@ TEST(DesignFile, TypedRoomRoundTripsInFifteenDigits) {
 
 }  // namespace
 }  // namespace plk
+
+namespace plk {
+namespace {
+
+// A 4000 x 3000 mm room from the template, with doorways on walls 1 and 3.
+DesignState room_with_doors() {
+    DesignState d = canvas_design();
+    d.unit_system = kMetric;
+    apply_template(d, RoomShape::Rectangle, {4000, 3000});
+    d.room.doorways = {{1, mm_to_pixels(d, 500), mm_to_pixels(d, 800), 10, 2},
+                       {3, mm_to_pixels(d, 2500), mm_to_pixels(d, 900), 10, 2}};
+    return d;
+}
+
+// Doorways keep to their walls when the wall table inserts or deletes walls.
+TEST(WallTable, DoorwaysFollowTheirWalls) {
+    struct Row {
+        const char* name;
+        std::function<void(WallChain&)> edit;
+        std::vector<std::int32_t> walls;  // the doorways' walls afterwards
+        std::vector<double> offsets_mm;
+    };
+    const Row rows[] = {
+        // Wall 1 (4000 mm) split in halves of 2000: the door at 500 stays.
+        {"insert after wall 1", [](WallChain& c) { insert_wall_after(c, 0); }, {1, 4}, {500, 2500}},
+        // Wall 3 split at 2000: the door at 2500 lies in the second half.
+        {"insert after wall 3", [](WallChain& c) { insert_wall_after(c, 2); }, {1, 4}, {500, 500}},
+        {"insert after wall 4", [](WallChain& c) { insert_wall_after(c, 3); }, {1, 3}, {500, 2500}},
+        {"insert then delete the new wall",
+         [](WallChain& c) {
+             insert_wall_after(c, 1);
+             delete_wall(c, 2);
+         },
+         {1, 3},
+         {500, 2500}},
+    };
+    for (const Row& r : rows) {
+        DesignState d = room_with_doors();
+        WallChain c = walls_of(d);
+        ASSERT_EQ(c.doorways.size(), 2u);
+        r.edit(c);
+        ASSERT_EQ(c.doorways.size(), r.walls.size()) << r.name;
+        for (std::size_t i = 0; i < r.walls.size(); ++i) {
+            EXPECT_EQ(c.doorways[i].wall, r.walls[i]) << r.name << " " << i;
+            EXPECT_NEAR(pixels_to_mm(d, c.doorways[i].offset), r.offsets_mm[i], 1e-6) << r.name << " " << i;
+        }
+    }
+
+    // The split walls still close: applying keeps each door where it was on the floor.
+    DesignState d = room_with_doors();
+    WallChain c = walls_of(d);
+    insert_wall_after(c, 2);
+    ASSERT_EQ(error_of([&] { apply_walls(d, c); }), "(no error)");
+    EXPECT_EQ(d.segment_count, 5);
+    ASSERT_EQ(d.room.doorways.size(), 2u);
+    EXPECT_EQ(d.room.doorways[1].wall, 4);
+}
+
+TEST(WallTable, DeletingTheWallOfADoorwayIsRefused) {
+    DesignState d = room_with_doors();
+    WallChain c = walls_of(d);
+    c.walls.push_back(c.walls[3]);  // a fifth wall, after wall 4
+    c.walls[3].length /= 2;
+    c.walls[4].length /= 2;
+    const std::vector<Wall> walls = c.walls;
+    EXPECT_EQ(error_of([&] { delete_wall(c, 2); }),
+              "Wall 3 holds doorway 2: delete the doorway first (Edit > Doorways & Pipes...) or move it to another "
+              "wall.");
+    EXPECT_EQ(c.walls, walls);
+    EXPECT_EQ(c.doorways[1].wall, 3);
+    // A wall without a doorway goes; the doorways after it move up.
+    delete_wall(c, 1);
+    EXPECT_EQ(c.walls.size(), 4u);
+    EXPECT_EQ(c.doorways[0].wall, 1);
+    EXPECT_EQ(c.doorways[1].wall, 2);
+}
+
+TEST(WallTable, ADoorwayPastItsShortenedWallIsRefusedByName) {
+    DesignState d = room_with_doors();
+    const Design before = design_value(d);
+    WallChain c = walls_of(d);
+    // Wall 1 shortened to 1000 mm and the room closed again: the door at
+    // 500 + 800 mm runs past its end.
+    c.walls[0].length = mm_to_pixels(d, 1000);
+    c.walls[2].length = mm_to_pixels(d, 1000);
+    const std::string msg = error_of([&] { apply_walls(d, c); });
+    EXPECT_NE(msg.find("Doorway 1 is wider than wall 1"), std::string::npos) << msg;
+    EXPECT_EQ(design_value(d), before);
+}
+
+TEST(WallTable, AnOutlineMovedOntoTheCanvasTakesItsFeaturesAlong) {
+    DesignState d = canvas_design();
+    set_corners(d, {{100, 100}, {400, 100}, {400, 300}, {100, 300}});
+    d.room.obstacles = {{{{150, 150}, {200, 150}, {200, 200}, {150, 200}}}};
+    d.room.pipes = {{180, 250, 3}};
+    // A room 200 pixels further left reaches past the canvas's left edge: it
+    // is moved right by whole grid steps, the features with it.
+    ASSERT_EQ(error_of([&] { apply_corners(d, {{-100, 100}, {200, 100}, {200, 300}, {-100, 300}}); }),
+              "(no error)");
+    const double dx = d.segments[0].x1 - (-100);
+    EXPECT_GT(dx, 100);
+    EXPECT_EQ(d.room.obstacles[0].corners[0], (RoomPoint{150 + dx, 150}));
+    EXPECT_EQ(d.room.pipes[0].x, 180 + dx);
+}
+
+TEST(Templates, FurnishedRooms) {
+    DesignState d = canvas_design();
+    d.unit_system = kMetric;
+    auto mm = [&](RoomPoint p) { return RoomPoint{pixels_to_mm(d, p.x - kTemplateLeft), pixels_to_mm(d, p.y - kTemplateTop)}; };
+    auto expect_corners = [&](const Obstacle& o, const std::vector<RoomPoint>& want, const char* name) {
+        ASSERT_EQ(o.corners.size(), want.size()) << name;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            EXPECT_NEAR(mm(o.corners[i]).x, want[i].x, 1e-9) << name << " " << i;
+            EXPECT_NEAR(mm(o.corners[i]).y, want[i].y, 1e-9) << name << " " << i;
+        }
+    };
+
+    ASSERT_EQ(error_of([&] { apply_template(d, RoomShape::Column, {4500, 3700, 300, 1500}); }), "(no error)");
+    EXPECT_EQ(d.segment_count, 4);
+    ASSERT_EQ(d.room.obstacles.size(), 1u);
+    expect_corners(d.room.obstacles[0], {{1500, 1500}, {1800, 1500}, {1800, 1800}, {1500, 1800}}, "column");
+
+    // The kitchen block of 600 mm along the 4.5 m wall and down to 2.4 m:
+    // 4.5 x 0.6 + 0.6 x 1.8 = 3.78 square metres.
+    ASSERT_EQ(error_of([&] { apply_template(d, RoomShape::Kitchen, {4500, 3700, 600, 2400}); }), "(no error)");
+    ASSERT_EQ(d.room.obstacles.size(), 1u);
+    expect_corners(d.room.obstacles[0], {{0, 0}, {4500, 0}, {4500, 600}, {600, 600}, {600, 2400}, {0, 2400}}, "kitchen");
+    EXPECT_TRUE(d.room.doorways.empty());
+
+    // The door 800 mm wide, 500 mm from the left wall, in the bottom wall
+    // that runs from the right: its offset is 4500 - 500 - 800.
+    ASSERT_EQ(error_of([&] { apply_template(d, RoomShape::Door, {4500, 3700, 800, 500}); }), "(no error)");
+    EXPECT_TRUE(d.room.obstacles.empty());
+    ASSERT_EQ(d.room.doorways.size(), 1u);
+    EXPECT_EQ(d.room.doorways[0].wall, 3);
+    EXPECT_NEAR(pixels_to_mm(d, d.room.doorways[0].offset), 3200, 1e-9);
+    EXPECT_NEAR(pixels_to_mm(d, d.room.doorways[0].width), 800, 1e-9);
+    EXPECT_NEAR(pixels_to_mm(d, d.room.doorways[0].undercut), 20, 1e-9);
+
+    // A bare shape after a furnished one: the room is bare too.
+    ASSERT_EQ(error_of([&] { apply_template(d, RoomShape::L, {5000, 4000, 2000, 1500}); }), "(no error)");
+    EXPECT_TRUE(d.room.empty());
+
+    // What does not fit is refused, the design as it was.
+    const Design before = design_value(d);
+    const std::pair<RoomShape, RoomSides> wrong[] = {
+        {RoomShape::Column, {3000, 3000, 300, 2800}},
+        {RoomShape::Kitchen, {3000, 3000, 600, 500}},
+        {RoomShape::Kitchen, {3000, 3000, 3000, 2900}},
+        {RoomShape::Door, {3000, 3000, 1000, 2500}},
+        {RoomShape::Door, {3000, 3000, 0, 500}},
+    };
+    for (const auto& [shape, sides] : wrong) {
+        EXPECT_NE(error_of([&] { apply_template(d, shape, sides); }), "(no error)") << static_cast<int>(shape);
+        EXPECT_EQ(design_value(d), before);
+    }
+}
+
+}  // namespace
+}  // namespace plk

@@ -1,0 +1,159 @@
+#include "editor/feature_draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "design/outline.h"
+#include "design/room_features.h"
+#include "editor/dimensions.h"
+#include "helperlib/common.h"
+#include "platform/dc.h"
+
+namespace plk {
+namespace {
+
+struct Offset {
+    double x, y;
+    int px(double v) const { return trunc_px(v - x); }
+    int py(double v) const { return trunc_px(v - y); }
+};
+
+void segment(Dc& dc, const Offset& o, RoomPoint a, RoomPoint b) { line(dc, o.px(a.x), o.py(a.y), o.px(b.x), o.py(b.y)); }
+
+// Labels on a white ground, so that they stay legible over a laid floor.
+void prepare_text(Dc& dc, Color c) {
+    dc.set_text_color(c);
+    dc.set_bk_mode(BkMode::Opaque);
+    dc.set_bk_color(kWhite);
+    dc.set_text_align(TextAlign::CenterBaseline);
+}
+
+// A length's text centred `gap` pixels from `at` in the unit direction `n`,
+// clear of the line it labels.
+void text_beside(const DesignState& d, Dc& dc, const Offset& o, RoomPoint at, RoomPoint n, double gap, double length) {
+    const std::string text = drawing_length_text(d, length);
+    const double half_w = dc.text_extent(text).x / 2.0, half_h = 6;
+    const double out = gap + std::fabs(n.x) * half_w + std::fabs(n.y) * half_h;
+    // The reference point is the text's baseline, about half a text height
+    // below its middle.
+    dc.text_out(o.px(at.x + n.x * out), o.py(at.y + n.y * out + half_h - 1), text);
+}
+
+// Whether p lies inside the closed polygon (even-odd rule).
+bool inside(const std::vector<RoomPoint>& ring, RoomPoint p) {
+    bool in = false;
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const RoomPoint a = ring[i], b = ring[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+}
+
+void draw_obstacle(const DesignState& d, Dc& dc, const Offset& o, const std::vector<RoomPoint>& floor,
+                   const Obstacle& ob) {
+    const std::size_t n = ob.corners.size();
+    if (n < 2) return;
+    for (std::size_t i = 0; i < n; ++i) segment(dc, o, ob.corners[i], ob.corners[(i + 1) % n]);
+    // Each side's length beside its middle, outside the obstacle: which side
+    // is outside follows from the way round its corners run.
+    double twice_area = 0;
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++)
+        twice_area += ob.corners[j].x * ob.corners[i].y - ob.corners[i].x * ob.corners[j].y;
+    for (std::size_t i = 0; i < n; ++i) {
+        const RoomPoint a = ob.corners[i], b = ob.corners[(i + 1) % n];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length < 1) continue;
+        const double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
+        RoomPoint out = twice_area > 0 ? RoomPoint{uy, -ux} : RoomPoint{-uy, ux};
+        const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+        // A side against a wall is labelled inside the obstacle, clear of
+        // the wall's own dimensions.
+        if (!floor.empty() && !inside(floor, {mx + out.x * 3, my + out.y * 3})) out = {-out.x, -out.y};
+        text_beside(d, dc, o, {mx, my}, out, 6, length);
+    }
+}
+
+void draw_doorway(const DesignState& d, Dc& dc, const Offset& o, const std::vector<RoomPoint>& corners,
+                  const Doorway& w) {
+    DoorwayPlace at;
+    if (!doorway_place(corners, w, at)) return;
+    const double length = std::hypot(at.to.x - at.from.x, at.to.y - at.from.y);
+    if (!(length > 0)) return;
+    const double ux = (at.to.x - at.from.x) / length, uy = (at.to.y - at.from.y) / length;
+    // The floor's rectangle into the opening: the width and the undercut each
+    // side, the depth outwards.
+    const RoomPoint a{at.from.x - ux * w.undercut, at.from.y - uy * w.undercut};
+    const RoomPoint b{at.to.x + ux * w.undercut, at.to.y + uy * w.undercut};
+    const RoomPoint c{b.x + at.outward.x * w.depth, b.y + at.outward.y * w.depth};
+    const RoomPoint e{a.x + at.outward.x * w.depth, a.y + at.outward.y * w.depth};
+    segment(dc, o, a, b);
+    segment(dc, o, b, c);
+    segment(dc, o, c, e);
+    segment(dc, o, e, a);
+    // The opening itself, between the jambs.
+    segment(dc, o, at.from, {at.from.x + at.outward.x * w.depth, at.from.y + at.outward.y * w.depth});
+    segment(dc, o, at.to, {at.to.x + at.outward.x * w.depth, at.to.y + at.outward.y * w.depth});
+    // The width inside the room beside the opening, clear of the wall's
+    // dimensions outside.
+    text_beside(d, dc, o, {(at.from.x + at.to.x) / 2, (at.from.y + at.to.y) / 2}, {-at.outward.x, -at.outward.y}, 6,
+                w.width);
+}
+
+void draw_pipe(const DesignState& d, Dc& dc, const Offset& o, const std::vector<Pipe>& pipes, std::size_t i) {
+    const Pipe& p = pipes[i];
+    // At least a few pixels across, so that a pipe shows at any scale.
+    const double r = std::max(3.0, p.diameter / 2);
+    constexpr int kSteps = 24;
+    RoomPoint last{p.x + r, p.y};
+    for (int k = 1; k <= kSteps; ++k) {
+        const double t = 2 * std::numbers::pi * k / kSteps;
+        const RoomPoint next{p.x + r * std::cos(t), p.y + r * std::sin(t)};
+        segment(dc, o, last, next);
+        last = next;
+    }
+    segment(dc, o, {p.x - r - 3, p.y}, {p.x + r + 3, p.y});
+    segment(dc, o, {p.x, p.y - r - 3}, {p.x, p.y + r + 3});
+    const std::string text = drawing_length_text(d, p.diameter);
+    const double half = dc.text_extent(text).x / 2.0;
+    // The diameter on the right, or on the left when another pipe stands
+    // where it would go (a radiator's two pipes side by side).
+    double side = 1;
+    for (std::size_t k = 0; k < pipes.size(); ++k)
+        if (k != i && pipes[k].x > p.x && pipes[k].x - p.x < 2 * half + r + 12 && std::fabs(pipes[k].y - p.y) < 24)
+            side = -1;
+    dc.text_out(o.px(p.x + side * (r + 6 + half)), o.py(p.y - r - 2), text);
+}
+
+}  // namespace
+
+void draw_room_features(const DesignState& d, ViewHost& host) {
+    if (d.room.empty()) return;
+    const Offset o{double(host.scroll_x()), double(host.scroll_y())};
+    Dc dc(host.panel_surface());
+    dc.select_pen(Pen{kObstacleColor, 2});
+    prepare_text(dc, kObstacleColor);
+    const std::vector<RoomPoint> corners = room_corners(d);
+    for (const Obstacle& ob : d.room.obstacles) draw_obstacle(d, dc, o, corners, ob);
+    dc.select_pen(Pen{kDoorwayColor, 1});
+    prepare_text(dc, kDoorwayColor);
+    for (const Doorway& w : d.room.doorways) draw_doorway(d, dc, o, corners, w);
+    dc.select_pen(Pen{kPipeColor, 1});
+    prepare_text(dc, kPipeColor);
+    for (std::size_t i = 0; i < d.room.pipes.size(); ++i) draw_pipe(d, dc, o, d.room.pipes, i);
+    host.panel_changed();
+}
+
+void draw_pending_obstacle(const DesignState&, ViewHost& host, const std::vector<RoomPoint>& corners, RoomPoint to,
+                           bool band) {
+    if (corners.empty()) return;
+    const Offset o{double(host.scroll_x()), double(host.scroll_y())};
+    Dc dc(host.panel_surface());
+    dc.select_pen(Pen{kObstacleColor, 1});
+    for (std::size_t i = 1; i < corners.size(); ++i) segment(dc, o, corners[i - 1], corners[i]);
+    for (const RoomPoint& p : corners) dc.rectangle_outline(o.px(p.x) - 2, o.py(p.y) - 2, o.px(p.x) + 3, o.py(p.y) + 3);
+    if (band) segment(dc, o, corners.back(), to);
+    host.panel_changed();
+}
+
+}  // namespace plk
