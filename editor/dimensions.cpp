@@ -192,17 +192,27 @@ void draw_overall_dimensions(DesignState& d, ViewHost& host) {
     Dc dc(host.panel_surface());
     prepare_text(dc, kOverallDimensionColor);
     const double canvas_left = -host.scroll_x(), canvas_top = -host.scroll_y();
+    const std::string width_text = max_x - min_x > 0 ? length_text(d, max_x - min_x) : std::string();
+    const std::string height_text = max_y - min_y > 0 ? length_text(d, max_y - min_y) : std::string();
+    const Point we = dc.text_extent(width_text), he = dc.text_extent(height_text);
+    // Each text stands outside its line: the width 30 pixels over it, the
+    // height 40 pixels left of it and never closer than 10.
+    auto height_text_x = [&](int xh, bool right) {
+        return right ? std::max(xh + 40, xh + 10 + he.x / 2) : std::min(xh - 40, xh - 10 - he.x / 2);
+    };
+
     // The lines keep clear of the segment labels, so no label is struck
     // through: 20 pixels out from the outline, or farther out past the labels.
-    // A line that would so leave the canvas's top or left edge goes to the
-    // other side of the outline, with its text.
+    // A line that would so leave the canvas's top or left edge, or whose text
+    // would fall mostly off it, goes to the other side of the outline with
+    // its text.
     const std::vector<PixelRect> cells = segment_label_cells(d, dc, host.scroll_x(), host.scroll_y());
     const int left = trunc_px(min_x), right = trunc_px(max_x), top = trunc_px(min_y), bottom = trunc_px(max_y);
     int yw = clear_of_labels(true, trunc_px(min_y - 20), -1, left, right, cells);
-    const bool width_below = yw - 1 < canvas_top;
+    const bool width_below = yw - 1 < canvas_top || (!width_text.empty() && yw - 30 - we.y / 2.0 < canvas_top);
     if (width_below) yw = clear_of_labels(true, trunc_px(max_y + 20), 1, left, right, cells);
     int xh = clear_of_labels(false, trunc_px(min_x - 20), -1, top, bottom, cells);
-    const bool height_right = xh - 1 < canvas_left;
+    const bool height_right = xh - 1 < canvas_left || (!height_text.empty() && height_text_x(xh, false) < canvas_left);
     if (height_right) xh = clear_of_labels(false, trunc_px(max_x + 20), 1, top, bottom, cells);
 
     dc.select_pen(Pen{kOverallDimensionColor, 2});
@@ -213,24 +223,10 @@ void draw_overall_dimensions(DesignState& d, ViewHost& host) {
     line(dc, xh + 8, trunc_px(min_y - 8), xh - 8, trunc_px(min_y + 8));
     line(dc, xh + 8, trunc_px(max_y - 8), xh - 8, trunc_px(max_y + 8));
 
-    // Each text stands outside its line, 30 (width) or 40 (height) pixels
-    // from it and never closer than 10 to it. A text that would still fall
-    // mostly off the canvas's top or left edge goes to the other side of the
-    // outline instead.
-    if (max_x - min_x > 0) {
-        const std::string text = length_text(d, max_x - min_x);
-        const Point e = dc.text_extent(text);
-        int y = width_below ? yw + 30 + e.y / 2 : yw - 30;
-        if (y - e.y / 2.0 < canvas_top) y = std::max(trunc_px(max_y + 50), yw + 30 + e.y / 2);
-        dc.text_out(trunc_px(min_x + (max_x - min_x) * 0.5), y, text);
-    }
-    if (max_y - min_y > 0) {
-        const std::string text = length_text(d, max_y - min_y);
-        const int half = dc.text_extent(text).x / 2;
-        int x = height_right ? std::max(xh + 40, xh + 10 + half) : std::min(xh - 40, xh - 10 - half);
-        if (x < canvas_left) x = std::max(trunc_px(max_x + 60) + half, xh + 10 + half);
-        dc.text_out(x, trunc_px(min_y + (max_y - min_y) * 0.5), text);
-    }
+    if (!width_text.empty())
+        dc.text_out(trunc_px(min_x + (max_x - min_x) * 0.5), width_below ? yw + 30 + we.y / 2 : yw - 30, width_text);
+    if (!height_text.empty())
+        dc.text_out(height_text_x(xh, height_right), trunc_px(min_y + (max_y - min_y) * 0.5), height_text);
     host.panel_changed();
 }
 

@@ -51,17 +51,18 @@ TEST(Dimensions, OneHorizontalSegment) {
             const Bitmap& s = host.surface;
             // The segment's label (baseline 46, cell from 33) keeps the width
             // line 10 pixels above it: at y = 23 from x = 30 to 66, with
-            // ticks at both ends.
-            for (int x : {31, 48, 64}) EXPECT_EQ(s.pixel(x + off.x, 23 + off.y), kOverall) << x;
-            EXPECT_EQ(s.pixel(36 + off.x, 17 + off.y), kOverall) << "left tick";
-            EXPECT_EQ(s.pixel(72 + off.x, 17 + off.y), kOverall) << "right tick";
+            // ticks at both ends. Its text would then be off the canvas:
+            // without the offset line and text go below the outline instead.
+            const int line_y = off.y > 0 ? 23 + off.y : 80;
+            for (int x : {31, 48, 64}) EXPECT_EQ(s.pixel(x + off.x, line_y), kOverall) << x;
+            EXPECT_EQ(s.pixel(36 + off.x, line_y - 6), kOverall) << "left tick";
+            EXPECT_EQ(s.pixel(72 + off.x, line_y - 6), kOverall) << "right tick";
             EXPECT_EQ(ink(s, kOverall, text_box(48 + off.x, 46 + off.y)), 0) << "the label is not struck";
             // The height line at x = 10 is a point; its two ticks cross there.
             EXPECT_EQ(s.pixel(10 + off.x, 60 + off.y), kOverall);
             EXPECT_NE(s.pixel(10 + off.x, 45 + off.y), kOverall) << "no height line";
-            // The width text stands 30 pixels over its line; at the canvas's
-            // top edge it goes 50 pixels below the outline instead.
-            const int text_y = off.y > 0 ? off.y - 7 : 110;
+            // The width text stands 30 pixels over its line, or under it.
+            const int text_y = off.y > 0 ? line_y - 30 : line_y + 30 + 8;
             expect_text_at(s, kOverall, text_box(48 + off.x, text_y), 48 + off.x, "width text");
             if (off.x > 0) {
                 EXPECT_EQ(ink(s, kOverall, text_box(-30 + off.x, 60 + off.y)), 0) << "no height text";
@@ -169,7 +170,7 @@ TEST(Dimensions, OverallLinesKeepClearOfSegmentLabels) {
         {"clockwise", {90, 90}, true, {{45, -14}, {45, 85}, {20, 30}, {70, 30}}, -37, -20},
         // The left label lies left of its own line (-10), its cell from
         // -15 - 2 * h60: the height line goes 10 pixels beyond it.
-        {"counter-clockwise", {90, 90}, false, {{45, -14}, {45, 85}, {-10 - h60 - 4, 30}, {100 + h60 + 4, 30}},
+        {"counter-clockwise", {150, 90}, false, {{45, -14}, {45, 85}, {-10 - h60 - 4, 30}, {100 + h60 + 4, 30}},
          -37, -15 - 2 * h60 - 10},
         // Near the canvas's top and left edges both lines go to the far side,
         // past the bottom and right labels (cells to 85 + 3 and 105 + 2 * h60).
@@ -235,7 +236,8 @@ TEST(Dimensions, ScrolledViewMovesTheDrawings) {
     draw_segment_dimensions(d, host);
     EXPECT_EQ(host.surface.pixel(38, 30), kSegment);
     draw_overall_dimensions(d, host);
-    EXPECT_EQ(host.surface.pixel(38, 3), kOverall);
+    // Above the label the text would leave the canvas: the line goes below.
+    EXPECT_EQ(host.surface.pixel(38, 60), kOverall);
 }
 
 // The bounding box of the overall dimensions starts empty, so outlines beyond
@@ -255,9 +257,9 @@ TEST(Dimensions, OverallBoxFitsOutlinesBeyondFixedLimits) {
         host.sx = c.sx;
         add_segment(d, c.x1, 60, c.x2, 60);
         draw_overall_dimensions(d, host);
-        EXPECT_EQ(host.surface.pixel(48, 23), kOverall);
-        EXPECT_NE(host.surface.pixel(5, 23), kOverall) << "the line starts at the outline";
-        EXPECT_NE(host.surface.pixel(90, 23), kOverall) << "the line ends at the outline";
+        EXPECT_EQ(host.surface.pixel(48, 80), kOverall);
+        EXPECT_NE(host.surface.pixel(5, 80), kOverall) << "the line starts at the outline";
+        EXPECT_NE(host.surface.pixel(90, 80), kOverall) << "the line ends at the outline";
     }
 }
 

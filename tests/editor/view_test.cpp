@@ -92,7 +92,7 @@ TEST(View, RepaintDrawsTheOutlineOverTheDimensions) {
     repaint_view(d, host);
     EXPECT_EQ(host.surface.pixel(100, 60), rgb(0, 200, 0));
     EXPECT_EQ(host.surface.pixel(100, 50), rgb(0, 10, 10)) << "segment dimension line";
-    EXPECT_EQ(host.surface.pixel(100, 23), rgb(255, 10, 10)) << "overall dimension line";
+    EXPECT_EQ(host.surface.pixel(100, 188), rgb(255, 10, 10)) << "overall dimension line, under the bottom label";
 }
 
 TEST(View, RepaintOfLargeCanvasCopiesOnlyThePanel) {
