@@ -101,6 +101,7 @@ SegmentMarks segment_marks(const DesignState& d, const Dc& dc, const OutlineSegm
         const double D = horizontal ? R - L : cdistance(trunc_px(L), trunc_px(T), trunc_px(R), trunc_px(B));
         int x = trunc_px(L + D * 0.5);
         int y;
+        std::string text = segment_length_text(d, s);
         if (horizontal) {
             // Above, the text stands clear over its line (at T - 10).
             y = above ? trunc_px(T - 14) : trunc_px(B + 25);
@@ -108,20 +109,35 @@ SegmentMarks segment_marks(const DesignState& d, const Dc& dc, const OutlineSegm
             y = trunc_px(midpoint(T, B));
             const bool to_left = Y1 < Y2 || (Y1 == Y2 && o == 1);
             x += to_left ? -30 : 30;
+            // The slanted wall must not strike its own text: the text keeps 4
+            // pixels from where the wall crosses the text's rows.
+            const Point e = dc.text_extent(text);
+            const double ax = s.x1 - sx, ay = s.y1 - sy, bx = s.x2 - sx, by = s.y2 - sy;
+            auto wall_x = [&](double row) { return ax + std::clamp((row - ay) / (by - ay), 0.0, 1.0) * (bx - ax); };
+            const double x_top = wall_x(y - (e.y - e.y / 5)), x_bottom = wall_x(y + e.y / 5);
+            if (to_left)
+                x = std::min(x, trunc_px(std::min(x_top, x_bottom)) - 4 - (e.x + 1) / 2 - 1);
+            else
+                x = std::max(x, trunc_px(std::max(x_top, x_bottom)) + 4 + e.x / 2 + 1);
         }
         m.has_label = true;
-        m.label = {x, y, segment_length_text(d, s)};
+        m.label = {x, y, std::move(text)};
     } else if (Y1 != Y2) {
         const int y = trunc_px(T + (B - T) * 0.5);
         // The text goes opposite the line for orientation 1, beside it for 2.
         const bool text_right = o == 1 ? Y2 < Y1 : !(Y2 > Y1);
         int x = text_right ? trunc_px(R + 20) : trunc_px(L - 20);
         std::string text = segment_length_text(d, s);
-        // Beside its own line, the text moves out so the line does not
-        // strike it through.
+        const int width = dc.text_extent(text).x;
         if (vertical && (text_right == (m.x1 > trunc_px(R)))) {
-            const int half = dc.text_extent(text).x / 2 + 4;
+            // Beside its own line, the text moves out so the line does not
+            // strike it through.
+            const int half = width / 2 + 4;
             x = text_right ? m.x1 + half : m.x1 - half;
+        } else {
+            // Away from its line, a wide text keeps 4 pixels from the wall.
+            x = text_right ? std::max(x, trunc_px(R) + 4 + width / 2 + 1)
+                           : std::min(x, trunc_px(L) - 4 - (width + 1) / 2 - 1);
         }
         m.has_label = true;
         m.label = {x, y, std::move(text)};

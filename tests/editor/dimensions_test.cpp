@@ -214,17 +214,50 @@ TEST(Dimensions, OverallLinesKeepClearOfSegmentLabels) {
 }
 
 TEST(Dimensions, SlantedSegmentHasOnlyItsTextMovedAside) {
-    // From (60, 60) to (90, 100): 50 pixels long; the text sits at
-    // x = 60 + 25 - 30 = 55 (moved left because it runs downwards), y = 80.
+    // From (60, 60) to (90, 100): 50 pixels long; the text sits at y = 80,
+    // left of the wall because it runs downwards. Its rows (67 to 83) meet
+    // the wall from x = 65: the text ends 4 pixels before that.
     FakeViewHost host;
     DesignState d = design_on(host);
     add_segment(d, 60, 60, 90, 100);
+    const int w = Dc(host.surface).text_extent(segment_length_text(d, d.segments[0])).x;
+    const int x = 65 - 5 - (w + 1) / 2;
     draw_segment_dimensions(d, host);
-    const Box box = text_box(55, 80);
-    expect_text_at(host.surface, kSegment, box, 55, "slanted text");
+    const Box box = text_box(x, 80);
+    expect_text_at(host.surface, kSegment, box, x, "slanted text");
     EXPECT_EQ(ink(host.surface, kSegment, box),
               ink(host.surface, kSegment, Box{0, 0, host.surface.width() - 1, host.surface.height() - 1}))
         << "no dimension line or ticks";
+}
+
+// Wide texts (millimetres) of walls whose text stands away from the
+// dimension line, inside the outline, are not struck by the wall itself.
+TEST(Dimensions, WideTextsKeepClearOfTheirWalls) {
+    struct Case {
+        const char* name;
+        std::vector<Point> corners;
+        std::vector<int> wall_x;  // the walls beside which a text stands, at y = 120
+    };
+    const Case cases[] = {
+        {"rectangle", {{90, 90}, {180, 90}, {180, 150}, {90, 150}}, {90, 180}},
+        {"slanted side", {{90, 90}, {180, 90}, {120, 150}, {90, 150}}, {90, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeViewHost host;
+        DesignState d = design_on(host);
+        d.unit_system = kMetric;
+        for (std::size_t i = 0; i < c.corners.size(); ++i) {
+            const Point a = c.corners[i], b = c.corners[(i + 1) % c.corners.size()];
+            add_segment(d, a.x, a.y, b.x, b.y);
+        }
+        draw_segment_dimensions(d, host);
+        for (const int x : c.wall_x) {
+            SCOPED_TRACE(x);
+            EXPECT_GT(ink(host.surface, kSegment, Box{x - 70, 108, x + 70, 123}), 0) << "a text near the wall";
+            EXPECT_EQ(ink(host.surface, kSegment, Box{x - 2, 105, x + 2, 125}), 0) << "no text over the wall";
+        }
+    }
 }
 
 TEST(Dimensions, ScrolledViewMovesTheDrawings) {
