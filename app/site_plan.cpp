@@ -294,15 +294,19 @@ void paint_plan(QPainter& p, const LayoutReport& r, const Frame& f, bool details
     const QFontMetricsF number_metrics(number_font, p.device());
     const QFontMetricsF dim_metrics(dim_font, p.device());
     // A cut length goes beside its piece's number, else over or under it,
-    // wherever it lies inside its piece and clear of every number and of the
-    // lengths placed before it; where it fits nowhere it is left out (the cut
-    // list gives every length).
+    // wherever it stays within its piece along the row (centred on the piece
+    // across it: a narrow ripped row still shows its lengths) and clear of
+    // every number and of the lengths placed before it; where it fits nowhere
+    // it is left out (the cut list gives every length).
     std::vector<QRectF> taken;
     taken.reserve(r.pieces.size() * 2);
     for (const plan::Piece& piece : r.pieces)
         taken.push_back(text_ground(number_metrics, QString::number(piece.number), f.at(piece_centre(piece))));
     auto free_place = [&](const QRectF& ground, const QRectF& inside) {
-        if (!inside.contains(ground)) return false;
+        if (!inside.contains(ground.center())) return false;
+        if (along_x ? ground.left() < inside.left() || ground.right() > inside.right()
+                    : ground.top() < inside.top() || ground.bottom() > inside.bottom())
+            return false;
         for (const QRectF& t : taken)
             if (t.intersects(ground)) return false;
         return true;
@@ -316,10 +320,14 @@ void paint_plan(QPainter& p, const LayoutReport& r, const Frame& f, bool details
             p.setFont(dim_font);
             const double inset = 0.6 * f.dpmm;
             const QString text = plan_length(piece.length, r.unit_system);
-            QPointF a, b, along, across;
+            QPointF a, b, along, along_tight, across;
             double angle = 0;
             const double gap = number_metrics.horizontalAdvance(number) / 2 + dim_metrics.horizontalAdvance(text) / 2 +
                                1.2 * f.dpmm;
+            // Beside the number with room between, or, in a short piece, with
+            // the two white grounds just apart.
+            const double tight = text_ground(number_metrics, number, QPointF()).width() / 2 +
+                                 text_ground(dim_metrics, text, QPointF()).width() / 2 + 0.2 * f.dpmm;
             const double stack = 0.75 * (number_metrics.capHeight() + dim_metrics.capHeight()) + 0.3 * f.dpmm;
             if (along_x) {
                 a = f.at(piece.x0, 0) + QPointF(inset, 0);
@@ -327,6 +335,7 @@ void paint_plan(QPainter& p, const LayoutReport& r, const Frame& f, bool details
                 a.setY(centre.y());
                 b.setY(centre.y());
                 along = QPointF(gap, 0);
+                along_tight = QPointF(tight, 0);
                 across = QPointF(0, stack);
             } else {
                 a = f.at(0, piece.y0) + QPointF(0, inset);
@@ -334,12 +343,14 @@ void paint_plan(QPainter& p, const LayoutReport& r, const Frame& f, bool details
                 a.setX(centre.x());
                 b.setX(centre.x());
                 along = QPointF(0, gap);
+                along_tight = QPointF(0, tight);
                 across = QPointF(stack, 0);
                 angle = 90;
             }
             dimension_line(p, a, b, tick);
             const QRectF inside = QRectF(f.at(piece.x0, piece.y0), f.at(piece.x1, piece.y1)).normalized();
-            for (const QPointF& label : {centre + along, centre - along, centre - across, centre + across}) {
+            for (const QPointF& label : {centre + along, centre - along, centre + along_tight, centre - along_tight,
+                                         centre - across, centre + across}) {
                 const QRectF ground = text_ground(dim_metrics, text, label, angle != 0);
                 if (!free_place(ground, inside)) continue;
                 taken.push_back(ground);

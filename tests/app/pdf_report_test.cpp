@@ -407,7 +407,10 @@ TEST_F(PdfReport, RipsNotchesAndCutLengthsAreDimensioned) {
             EXPECT_TRUE(has("rip " + mm(p.width))) << "row " << p.row << " ripped to " << p.width;
             ++rips;
         }
-        if (p.length < r.board_length - 0.05) {
+        // Fitted to the page (about 1:27), a piece under 600 mm is under
+        // 23 mm on paper: too short, in a 7 mm row, for its number and a
+        // length beside it; such lengths may be left out (the cut list has them).
+        if (p.length < r.board_length - 0.05 && p.length >= 600) {
             EXPECT_TRUE(has(mm(p.length))) << "piece " << p.number << " cut to " << p.length;
             ++cuts;
         }
