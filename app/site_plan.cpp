@@ -326,7 +326,8 @@ void paint_plan(QPainter& p, const LayoutReport& r, const Frame& f, bool details
                                1.2 * f.dpmm;
             // Beside the number with room between, or, in a short piece, with
             // the two white grounds just apart.
-            const double tight = text_ground(number_metrics, number, QPointF()).width() / 2 +
+            const QRectF number_ground = text_ground(number_metrics, number, QPointF());
+            const double tight = (along_x ? number_ground.width() : number_ground.height()) / 2 +
                                  text_ground(dim_metrics, text, QPointF()).width() / 2 + 0.2 * f.dpmm;
             const double stack = 0.75 * (number_metrics.capHeight() + dim_metrics.capHeight()) + 0.3 * f.dpmm;
             if (along_x) {
