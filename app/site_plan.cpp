@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "app/pdf_report.h"
 #include "design/length_text.h"
@@ -154,6 +155,15 @@ void centred_text(QPainter& p, const QPointF& centre, const QString& text, const
     p.setPen(colour);
     p.drawText(QPointF(-w / 2, h / 2), text);
     p.restore();
+}
+
+// The white ground centred_text puts under a text centred on `centre`, as a
+// rectangle in device units; `upright` for a text turned by 90 degrees.
+QRectF text_ground(const QFontMetricsF& m, const QString& text, const QPointF& centre, bool upright = false) {
+    const double w = m.horizontalAdvance(text), h = m.capHeight();
+    const double half_along = w / 2 + h * 0.15, half_across = h * 0.75;
+    const double hw = upright ? half_across : half_along, hh = upright ? half_along : half_across;
+    return QRectF(centre.x() - hw, centre.y() - hh, 2 * hw, 2 * hh);
 }
 
 // A dimension line from a to b (device units) with slanted ticks at its ends.
@@ -349,6 +359,24 @@ void paint_plan(QPainter& p, const LayoutReport& r, const Frame& f, bool details
     // Cut lengths along the piece, then the piece number on top of everything.
     const QFontMetricsF number_metrics(number_font, p.device());
     const QFontMetricsF dim_metrics(dim_font, p.device());
+    // A cut length goes beside its piece's number, else over or under it,
+    // wherever it stays within its piece along the row (centred on the piece
+    // across it: a narrow ripped row still shows its lengths) and clear of
+    // every number and of the lengths placed before it; where it fits nowhere
+    // it is left out (the cut list gives every length).
+    std::vector<QRectF> taken;
+    taken.reserve(r.pieces.size() * 2);
+    for (const plan::Piece& piece : r.pieces)
+        taken.push_back(text_ground(number_metrics, QString::number(piece.number), f.at(piece_centre(piece))));
+    auto free_place = [&](const QRectF& ground, const QRectF& inside) {
+        if (!inside.contains(ground.center())) return false;
+        if (along_x ? ground.left() < inside.left() || ground.right() > inside.right()
+                    : ground.top() < inside.top() || ground.bottom() > inside.bottom())
+            return false;
+        for (const QRectF& t : taken)
+            if (t.intersects(ground)) return false;
+        return true;
+    };
     for (const plan::Piece& piece : r.pieces) {
         const QPointF centre = f.at(piece_centre(piece));
         const QString number = QString::number(piece.number);
@@ -358,26 +386,44 @@ void paint_plan(QPainter& p, const LayoutReport& r, const Frame& f, bool details
             p.setFont(dim_font);
             const double inset = 0.6 * f.dpmm;
             const QString text = plan_length(piece.length, r.unit_system);
-            QPointF a, b, label;
+            QPointF a, b, along, along_tight, across;
             double angle = 0;
             const double gap = number_metrics.horizontalAdvance(number) / 2 + dim_metrics.horizontalAdvance(text) / 2 +
                                1.2 * f.dpmm;
+            // Beside the number with room between, or, in a short piece, with
+            // the two white grounds just apart.
+            const QRectF number_ground = text_ground(number_metrics, number, QPointF());
+            const double tight = (along_x ? number_ground.width() : number_ground.height()) / 2 +
+                                 text_ground(dim_metrics, text, QPointF()).width() / 2 + 0.2 * f.dpmm;
+            const double stack = 0.75 * (number_metrics.capHeight() + dim_metrics.capHeight()) + 0.3 * f.dpmm;
             if (along_x) {
                 a = f.at(piece.x0, 0) + QPointF(inset, 0);
                 b = f.at(piece.x1, 0) + QPointF(-inset, 0);
                 a.setY(centre.y());
                 b.setY(centre.y());
-                label = centre + QPointF(gap, 0);
+                along = QPointF(gap, 0);
+                along_tight = QPointF(tight, 0);
+                across = QPointF(0, stack);
             } else {
                 a = f.at(0, piece.y0) + QPointF(0, inset);
                 b = f.at(0, piece.y1) + QPointF(0, -inset);
                 a.setX(centre.x());
                 b.setX(centre.x());
-                label = centre + QPointF(0, gap);
+                along = QPointF(0, gap);
+                along_tight = QPointF(0, tight);
+                across = QPointF(stack, 0);
                 angle = 90;
             }
             dimension_line(p, a, b, tick);
-            centred_text(p, label, text, dim_colour, angle);
+            const QRectF inside = QRectF(f.at(piece.x0, piece.y0), f.at(piece.x1, piece.y1)).normalized();
+            for (const QPointF& label : {centre + along, centre - along, centre + along_tight, centre - along_tight,
+                                         centre - across, centre + across}) {
+                const QRectF ground = text_ground(dim_metrics, text, label, angle != 0);
+                if (!free_place(ground, inside)) continue;
+                taken.push_back(ground);
+                centred_text(p, label, text, dim_colour, angle);
+                break;
+            }
         }
         p.setFont(number_font);
         centred_text(p, centre, number, number_colour);

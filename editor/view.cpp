@@ -11,8 +11,10 @@
 namespace plk {
 
 namespace {
-constexpr Color kGridColor = rgb(240, 240, 240);
-}
+// Light blue-grey: the grid reads clearly on white yet stays behind the
+// outline, the dimensions and the boards.
+constexpr Color kGridColor = rgb(200, 212, 228);
+}  // namespace
 
 void repaint_view(DesignState& d, ViewHost& host) {
     Bitmap& panel = host.panel_surface();

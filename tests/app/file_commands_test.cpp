@@ -44,7 +44,7 @@ TEST_F(FileCommands, NewDiscardsTheDesignAndShowsTheInstruction) {
     EXPECT_FALSE(m.Memo1->isVisible());
     // The grid at once, with the prompt over it.
     EXPECT_EQ(m.design.grid_ready, 1);
-    EXPECT_EQ(panel().pixel(3, 100), rgb(240, 240, 240));
+    EXPECT_EQ(panel().pixel(3, 100), rgb(200, 212, 228));
     EXPECT_EQ(panel().pixel(4, 100), kWhite);
     EXPECT_GT(ink(panel(), kPromptColor, Box{0, 0, panel().width() - 1, 40}), 100);
     EXPECT_EQ(m.xscroll->value(), 0);

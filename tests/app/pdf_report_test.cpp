@@ -409,7 +409,10 @@ TEST_F(PdfReport, RipsNotchesAndCutLengthsAreDimensioned) {
             EXPECT_TRUE(has("rip " + mm(p.width))) << "row " << p.row << " ripped to " << p.width;
             ++rips;
         }
-        if (p.length < r.board_length - 0.05) {
+        // Fitted to the page (about 1:27), a piece under 600 mm is under
+        // 23 mm on paper: too short, in a 7 mm row, for its number and a
+        // length beside it; such lengths may be left out (the cut list has them).
+        if (p.length < r.board_length - 0.05 && p.length >= 600) {
             EXPECT_TRUE(has(mm(p.length))) << "piece " << p.number << " cut to " << p.length;
             ++cuts;
         }
@@ -428,6 +431,57 @@ TEST_F(PdfReport, RipsNotchesAndCutLengthsAreDimensioned) {
         }
     EXPECT_TRUE(has("4000") && has("3100")) << "the overall sizes\n" << text.substr(0, 800);
     EXPECT_TRUE(has("lengths in mm"));
+}
+
+// A cut length printed on the plan overlaps no other text: not its own
+// piece's number, nor a neighbour's number or length. Where there is no room
+// it is left out; where there is, it is printed.
+TEST_F(PdfReport, CutLengthsOverlapNoOtherText) {
+    struct Case {
+        const char* name;
+        std::vector<plan::Pt> outline;
+        int scale;
+        bool all_printed;  // room for every length
+    };
+    const Case cases[] = {
+        {"18 x 13 m fitted to the page", rectangle(18000, 13000), 0, false},
+        {"6 x 4 m fitted to the page", rectangle(6000, 4000), 0, false},
+        {"3 x 1.5 m at 1:20", rectangle(3000, 1500), 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LayoutReport r = room_report(c.outline, c.scale);
+        const fs::path pdf = file("crowded.pdf");
+        write_pdf_report(pdf.string(), r);
+        const std::vector<Word> words = pdf_words(pdf, 1);
+        std::set<std::string> numbers, lengths;
+        for (const plan::Piece& p : r.pieces) {
+            numbers.insert(std::to_string(p.number));
+            const double t = std::round(p.length * 10) / 10;
+            if (p.length < r.board_length - 0.05)
+                lengths.insert(t == std::round(t) ? std::to_string(static_cast<long>(t)) : format_fixed(t, 1));
+        }
+        int printed = 0;
+        for (const Word& w : words) {
+            // A length that is also some piece's number could be either.
+            if (!lengths.count(w.text) || numbers.count(w.text)) continue;
+            ++printed;
+            for (const Word& o : words) {
+                if (&o == &w) continue;
+                const double dx = std::min(w.x1, o.x1) - std::max(w.x0, o.x0);
+                const double dy = std::min(w.y1, o.y1) - std::max(w.y0, o.y0);
+                EXPECT_FALSE(dx > 0.1 && dy > 0.1) << "\"" << w.text << "\" at " << w.x0 << "," << w.y0 << " overlaps \""
+                                                   << o.text << "\" at " << o.x0 << "," << o.y0;
+            }
+        }
+        if (c.all_printed) {
+            for (const std::string& l : lengths)
+                if (!numbers.count(l)) {
+                    EXPECT_NE(find_word(words, l), nullptr) << "length " << l;
+                }
+            EXPECT_GT(printed, 0);
+        }
+    }
 }
 
 TEST_F(PdfReport, NothingIsPrintedNearerThanTenMillimetresToTheEdge) {

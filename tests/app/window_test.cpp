@@ -72,7 +72,7 @@ TEST_F(Window, StartUpState) {
     EXPECT_EQ(m.design.program_dir.back(), '/');
     EXPECT_TRUE(reported_messages().empty());
     // The grid is on the panel, with the prompt over it.
-    EXPECT_EQ(panel().pixel(3, 100), rgb(240, 240, 240));
+    EXPECT_EQ(panel().pixel(3, 100), rgb(200, 212, 228));
     EXPECT_GT(ink(panel(), kPromptColor, Box{0, 0, panel().width() - 1, 40}), 100);
 }
 
@@ -290,9 +290,9 @@ TEST_F(Window, ResizeRedrawsTheView) {
             EXPECT_EQ(panel().pixel(200, 30), kOutlineColor);
             if (with_layout) {
                 const Color inside = panel().pixel(200, 150);
-                EXPECT_TRUE(inside != kWhite && inside != rgb(240, 240, 240)) << "texture inside the room";
+                EXPECT_TRUE(inside != kWhite && inside != rgb(200, 212, 228)) << "texture inside the room";
             } else {
-                EXPECT_EQ(panel().pixel(3, 100), rgb(240, 240, 240)) << "the grid";
+                EXPECT_EQ(panel().pixel(3, 100), rgb(200, 212, 228)) << "the grid";
             }
             m.system_command_hook();
             EXPECT_EQ(panel().bits(), shown) << "the same as a full redraw";

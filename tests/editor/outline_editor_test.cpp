@@ -217,7 +217,7 @@ TEST(OutlineEditor, FirstMoveAfterNewBringsTheGrid) {
     OutlineEditor editor(d, host);
     EXPECT_TRUE(editor.mouse_move(50, 50)) << "cross cursor while no chain is drawn";
     EXPECT_EQ(d.grid_ready, 1);
-    EXPECT_EQ(host.surface.pixel(3, 1), rgb(240, 240, 240));
+    EXPECT_EQ(host.surface.pixel(3, 1), rgb(200, 212, 228));
     EXPECT_EQ(host.max_x, 800 - 300);
 }
 

@@ -10,7 +10,7 @@
 namespace plk {
 namespace {
 
-constexpr Color kGrid = rgb(240, 240, 240);
+constexpr Color kGrid = rgb(200, 212, 228);
 
 TEST(View, DrawGridPutsLinesEveryGridStepOnGridBitmapOnly) {
     DesignState d;
@@ -92,7 +92,7 @@ TEST(View, RepaintDrawsTheOutlineOverTheDimensions) {
     repaint_view(d, host);
     EXPECT_EQ(host.surface.pixel(100, 60), rgb(0, 200, 0));
     EXPECT_EQ(host.surface.pixel(100, 50), rgb(0, 10, 10)) << "segment dimension line";
-    EXPECT_EQ(host.surface.pixel(100, 40), rgb(255, 10, 10)) << "overall dimension line";
+    EXPECT_EQ(host.surface.pixel(100, 188), rgb(255, 10, 10)) << "overall dimension line, under the bottom label";
 }
 
 TEST(View, RepaintOfLargeCanvasCopiesOnlyThePanel) {
