@@ -75,11 +75,12 @@ constexpr int kStaleMoves = 2000;  // stop after this many moves without a gain
 constexpr double kHardWeight = 1000;
 // Loop seeds tried, and the share of the work they may take.
 constexpr int kLoopTries = 200;
-constexpr double kLoopTriesShare = 0.3;
-// The share of that the wider loop search may take, and its width.
-constexpr double kBacktrackShare = 0.8;
+constexpr double kLoopTriesShare = 0.1;
+// The work of the wider loop search (a share of the budget), and its width.
+constexpr double kWiderShare = 0.2;
+constexpr double kWiderSearch = 0.5;  // of a search's share
 constexpr std::size_t kBeamWidth = 2000;
-constexpr int kBeamPasses = 4;
+constexpr int kBeamPasses = 2;
 // The seeded starts are tried when the work budget pays for this many
 // placements of every run.
 constexpr double kSeedPlacements = 40;
@@ -695,15 +696,15 @@ public:
             }
             beam.swap(next);
         }
-        perfect_ = !beam.empty() && beam.front().clashes == 0 && beam.front().debt == 0;
+        if (!beam.empty()) score_ = {beam.front().clashes, beam.front().debt};
         std::vector<std::pair<int, Choice>> out;
         if (beam.empty()) return out;
         for (std::size_t i = 0; i < movable_.size(); ++i) out.push_back({movable_[i], {0, beam.front().a[i]}});
         return out;
     }
 
-    // After run(): no run with c < 0 left open and no clash.
-    bool perfect() const { return perfect_; }
+    // After run(): the clashes and the runs with c < 0 left open of its plan.
+    std::pair<int, int> score() const { return score_; }
 
 private:
     static constexpr std::size_t kPartnersLooked = 64;
@@ -940,7 +941,7 @@ private:
     std::vector<std::pair<double, bool>> need_;
     std::vector<std::pair<long long, long long>> pairs_;
     Rng rng_;
-    bool perfect_ = false;
+    std::pair<int, int> score_{std::numeric_limits<int>::max(), 0};
     Open taken_{};  // the partner apply() took, for undo()
     std::vector<std::pair<double, std::size_t>> order_;
 };
@@ -949,7 +950,8 @@ private:
 // as many as `budget` allows, at most kLoopTries; their work is added to `work`.
 std::vector<std::pair<int, Choice>> best_loop_seed(const RowGrid& grid, const Board& board, const Rules& rules,
                                                    const std::vector<int>& movable, double budget,
-                                                   double& work) {
+                                                   double wider_budget, double& work,
+                                                   std::vector<std::pair<int, Choice>>& wider) {
     double seeding = 0;  // the seeds' own work
     int debt = 0;
     std::vector<std::pair<int, Choice>> best =
@@ -964,35 +966,36 @@ std::vector<std::pair<int, Choice>> best_loop_seed(const RowGrid& grid, const Bo
         return s.cost();
     };
     double best_cost = cost_of(best);
-    if (debt > 0 || best_cost >= kHardWeight) {
-        // Runs left without a partner, or rows without a clear start: the
-        // choices searched wider, rows first to last and last to first, on
-        // a share of the seeds' work.
-        const std::vector<int> reversed(movable.rbegin(), movable.rend());
-        const double share = budget * kBacktrackShare / kBeamPasses;
-        bool done = false;  // a search left every run a partner and every row clear
-        for (int pass = 0; pass < kBeamPasses && !done; ++pass) {
-            LoopSearch beam(grid, board, rules, pass % 2 ? reversed : movable, seeding + share, seeding,
-                            0xBEA3ull + static_cast<std::uint64_t>(pass));
-            std::vector<std::pair<int, Choice>> found = beam.run(kBeamWidth);
-            done = beam.perfect();
-            if (found.empty()) continue;
-            const double cost = cost_of(found);
-            if (cost < best_cost - 1e-9) {
-                best_cost = cost;
-                best = std::move(found);
-            }
-        }
-    }
     Rng rng(0x100Bull);
     for (int t = 1; t < kLoopTries && (s.work() + seeding) * (t + 1) / t < budget; ++t) {
+        int d = 0;
         std::vector<std::pair<int, Choice>> seed =
-            loop_seed(grid, board, rules, movable, &rng, budget - s.work(), seeding);
+            loop_seed(grid, board, rules, movable, &rng, budget - s.work(), seeding, &d);
         if (seed.empty()) continue;
         const double cost = cost_of(seed);
         if (cost < best_cost - 1e-9) {
             best_cost = cost;
             best = std::move(seed);
+            debt = d;
+        }
+    }
+    const int clashes = static_cast<int>(best_cost / kHardWeight);
+    if (debt > 0 || clashes > 0) {
+        // Runs left without a partner, or rows without a clear start: the
+        // choices searched wider, rows first to last and last to first, on
+        // a work of their own. A plan with fewer clashes, or as few and
+        // fewer runs left without a partner, is another start.
+        const std::vector<int> reversed(movable.rbegin(), movable.rend());
+        const double share = wider_budget / kBeamPasses;
+        std::pair<int, int> most{clashes, debt};
+        for (int pass = 0; pass < kBeamPasses; ++pass) {
+            LoopSearch beam(grid, board, rules, pass % 2 ? reversed : movable, seeding + share, seeding,
+                            0xBEA3ull + static_cast<std::uint64_t>(pass));
+            std::vector<std::pair<int, Choice>> found = beam.run(kBeamWidth);
+            if (found.empty() || beam.score() >= most) continue;
+            most = beam.score();
+            wider = std::move(found);
+            if (most == std::make_pair(0, 0)) break;
         }
     }
     work += s.work() + seeding;
@@ -1219,13 +1222,14 @@ SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& r
     // to the plain start.
     double work = 0;
     std::vector<std::vector<std::pair<int, Choice>>> seeds;
+    std::vector<std::pair<int, Choice>> wider;
     {
         Search probe(grid, board, rules);
         for (int j : movable) probe.set(j, {0, grid.runs[static_cast<std::size_t>(j)].opts[0].lo});
         work += probe.work();
         if (budget >= kSeedPlacements * (probe.work() + probe.unit_cost())) {
-            std::vector<std::pair<int, Choice>> loops =
-                best_loop_seed(grid, board, rules, movable, budget * kLoopTriesShare, work);
+            std::vector<std::pair<int, Choice>> loops = best_loop_seed(
+                grid, board, rules, movable, budget * kLoopTriesShare, budget * kWiderShare, work, wider);
             if (!loops.empty()) seeds.push_back(std::move(loops));
             std::vector<std::pair<int, Choice>> levels = level_seed(grid, board, rules, movable);
             if (!levels.empty()) seeds.push_back(std::move(levels));
@@ -1234,12 +1238,19 @@ SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& r
     seeds.emplace_back();
     SearchResult out;
     double out_cost = std::numeric_limits<double>::infinity();
+    // The wider loop search's start, when there is one, is searched on a
+    // share of its own, after the others.
     const double share = budget / static_cast<double>(seeds.size());
-    for (const auto& seeded : seeds) {
+    const std::size_t first_wider = seeds.size();
+    if (!wider.empty()) seeds.push_back(std::move(wider));
+    for (std::size_t k = 0; k < seeds.size(); ++k) {
+        const std::vector<std::pair<int, Choice>>& seeded = seeds[k];
+        // The wider start, left with few runs without a partner, needs less.
+        const double mine = k == first_wider ? share * kWiderSearch : share;
         Search s(grid, board, rules);
         Rng rng(0x5EEDull);
-        greedy_start(grid, s, movable, seeded, T, share);
-        const std::vector<Choice> choice = local_search(grid, s, movable, T, share, rng, !seeded.empty());
+        greedy_start(grid, s, movable, seeded, T, mine);
+        const std::vector<Choice> choice = local_search(grid, s, movable, T, mine, rng, !seeded.empty());
         for (int j : movable) s.set(j, choice[static_cast<std::size_t>(j)]);
         const double cost = s.cost();
         work += s.work();
