@@ -17,6 +17,14 @@
 //     run placed earlier (matching on c, the least c_i + c_j >= 0), inside the
 //     joint-offset windows of the touching rows; one without a partner takes
 //     a clear start and waits for one. Tried a few times with ties to chance.
+//   - wider loop seed, when the loop seed leaves a run of c < 0 without a
+//     partner or a row without a clear start: the same choices searched as
+//     a beam, row by row (first to last, then last to first), keeping the
+//     partial plans with the fewest clashes and the fewest runs of c < 0
+//     that the open runs and the runs still to come cannot all partner (a
+//     greedy match on c). A run closing a loop may move its open partner to
+//     another clear start. Its plan is one more start when it has no clash
+//     and leaves every run of c < 0 a partner.
 //   - level seed: equal runs with c < 0 (a rectangle's rows) take m levels
 //     (hi - lo) / (m - 1) >= -c apart; a level is used at most once a chain,
 //     and the rows take the levels in an order i * g mod m whose steps keep
@@ -621,14 +629,16 @@ std::vector<std::pair<int, Choice>> loop_seed(const RowGrid& grid, const Board& 
 // least sum, else open at the clearest start), and where a forced partner
 // start clashes with a touching row's joints a run with c < 0 is left
 // without a partner, or a later row finds no clear start. This search keeps
-// the best `width` partial plans row by row (a beam): each grows by every
-// choice of its next run (partners alike counted once, up to kOpenStarts
-// clear starts), and the partial plans are ranked by their clashes, then by
-// the runs with c < 0 left open that the runs still to come cannot all
-// partner, then by the runs with c < 0 still open. Partial plans alike in
-// what the rest depends on (the open runs and the last row's starts) are
-// kept once. Its work (joints compared) is counted into `work`; it stops,
-// empty, when that passes `limit`.
+// many partial plans row by row (a beam): each grows by its next run's
+// choices (the kLoopChoices partners of least sum, each at a clear start,
+// moving the open partner to another clear start when its own is blocked;
+// up to kOpenStarts clear starts spread over the range), and the partial
+// plans are ranked by their clashes, then by the runs with c < 0 that the
+// open runs and the runs still to come cannot all partner, then by the runs
+// with c < 0 still open, then at random (a seeded draw). Partial plans alike
+// in what the rest depends on (the open runs and the last row's starts) are
+// kept once. The beam is as wide as the work left pays for, at most `most`;
+// its work (joints compared, plans kept) is counted into `work`.
 class LoopSearch {
 public:
     // The runs are placed in the order of `movable`; `seed` draws the ties.
@@ -703,6 +713,9 @@ public:
         return out;
     }
 
+    // Whether the runs' c alone let every run of c < 0 have a partner.
+    bool all_partnered() { return debt_from(State{}, 0) == 0; }
+
     // After run(): the clashes and the runs with c < 0 left open of its plan.
     std::pair<int, int> score() const { return score_; }
 
@@ -754,16 +767,19 @@ private:
         }
     }
 
+    // A length in micrometres (lengths are never negative).
+    static long long micro(double x) { return static_cast<long long>(x * 1000 + 0.5); }
+
     // What the runs after run i depend on: the open runs' c and starts, and
     // the starts on the row of run i; partial plans of one key are alike.
     std::uint64_t key_of(const State& st, std::size_t i) {
         pairs_.clear();
-        for (const Open& o : st.open) pairs_.push_back({std::llround(o.c * 1000), std::llround(o.a * 1000)});
+        for (const Open& o : st.open) pairs_.push_back({micro(o.c), micro(o.a)});
         std::sort(pairs_.begin(), pairs_.end());
         const int row = grid_.runs[static_cast<std::size_t>(movable_[i])].row;
         for (std::size_t k = i + 1; k-- > 0;) {
             if (grid_.runs[static_cast<std::size_t>(movable_[k])].row != row) break;
-            pairs_.push_back({-1, std::llround(st.a[k] * 1000)});
+            pairs_.push_back({-1, micro(st.a[k])});
         }
         std::uint64_t h = 0x243F6A8885A308D3ull;
         for (const auto& [x, y] : pairs_)
@@ -896,24 +912,37 @@ private:
     // its -c, and two open runs are past pairing. The longest needs first,
     // each taking the least c that is enough (an open one when it may).
     int debt_from(const State& st, std::size_t i) {
-        need_.clear();
-        have_.clear();
+        if (i != future_at_) {
+            // The runs from i on, sorted once a row.
+            future_at_ = i;
+            future_need_.clear();
+            future_have_.clear();
+            for (std::size_t k = i; k < movable_.size(); ++k) {
+                if (c_[k] < -kEps) future_need_.push_back(-c_[k]);
+                else if (c_[k] > kEps) future_have_.push_back(c_[k]);
+            }
+            std::sort(future_need_.rbegin(), future_need_.rend());
+            std::sort(future_have_.begin(), future_have_.end());
+            work_ += static_cast<double>(movable_.size() - i);
+        }
+        open_need_.clear();
         have_open_.clear();
         for (const Open& o : st.open) {
-            if (o.c < -kEps) need_.push_back({-o.c, true});
+            if (o.c < -kEps) open_need_.push_back(-o.c);
             else if (o.c > kEps) have_open_.push_back(o.c);
         }
-        for (std::size_t k = i; k < movable_.size(); ++k) {
-            if (c_[k] < -kEps) need_.push_back({-c_[k], false});
-            else if (c_[k] > kEps) have_.push_back(c_[k]);
-        }
-        work_ += static_cast<double>(need_.size() + have_.size() + have_open_.size() + 1);
-        if (need_.empty()) return 0;
-        std::sort(need_.rbegin(), need_.rend());
-        std::sort(have_.begin(), have_.end());
+        if (open_need_.empty() && future_need_.empty()) return 0;
+        std::sort(open_need_.rbegin(), open_need_.rend());
         std::sort(have_open_.begin(), have_open_.end());
+        have_ = future_have_;
+        work_ += static_cast<double>(open_need_.size() + have_open_.size() + future_need_.size() + 1);
+        // The needs longest first, open ones before others as long.
         int left = 0;
-        for (const auto& [n, open] : need_) {
+        std::size_t a = 0, b = 0;
+        while (a < open_need_.size() || b < future_need_.size()) {
+            const bool open = b >= future_need_.size() ||
+                              (a < open_need_.size() && open_need_[a] >= future_need_[b] - kEps);
+            const double n = open ? open_need_[a++] : future_need_[b++];
             if (!open) {
                 const auto it = std::lower_bound(have_open_.begin(), have_open_.end(), n - kEps);
                 if (it != have_open_.end()) {
@@ -937,8 +966,8 @@ private:
     double limit_;
     double& work_;
     std::vector<int> index_;  // each run's place in movable_, or -1
-    std::vector<double> c_, mine_, other_, have_, have_open_;
-    std::vector<std::pair<double, bool>> need_;
+    std::vector<double> c_, mine_, other_, have_, have_open_, open_need_, future_need_, future_have_;
+    std::size_t future_at_ = static_cast<std::size_t>(-1);  // the runs future_* are for
     std::vector<std::pair<long long, long long>> pairs_;
     Rng rng_;
     std::pair<int, int> score_{std::numeric_limits<int>::max(), 0};
@@ -983,19 +1012,19 @@ std::vector<std::pair<int, Choice>> best_loop_seed(const RowGrid& grid, const Bo
     if (debt > 0 || clashes > 0) {
         // Runs left without a partner, or rows without a clear start: the
         // choices searched wider, rows first to last and last to first, on
-        // a work of their own. A plan with fewer clashes, or as few and
-        // fewer runs left without a partner, is another start.
+        // a work of their own. A plan without clashes that leaves every run
+        // a partner is another start.
         const std::vector<int> reversed(movable.rbegin(), movable.rend());
         const double share = wider_budget / kBeamPasses;
-        std::pair<int, int> most{clashes, debt};
-        for (int pass = 0; pass < kBeamPasses; ++pass) {
+        // Worth it only when every run of c < 0 can have a partner at all.
+        const bool can = LoopSearch(grid, board, rules, movable, seeding, seeding, 0).all_partnered();
+        for (int pass = 0; pass < kBeamPasses && can; ++pass) {
             LoopSearch beam(grid, board, rules, pass % 2 ? reversed : movable, seeding + share, seeding,
                             0xBEA3ull + static_cast<std::uint64_t>(pass));
             std::vector<std::pair<int, Choice>> found = beam.run(kBeamWidth);
-            if (found.empty() || beam.score() >= most) continue;
-            most = beam.score();
+            if (found.empty() || beam.score() != std::make_pair(0, 0)) continue;
             wider = std::move(found);
-            if (most == std::make_pair(0, 0)) break;
+            break;
         }
     }
     work += s.work() + seeding;
