@@ -976,7 +976,10 @@ private:
 };
 
 // The cheapest of several loop seeds (the first without chance, then with),
-// as many as `budget` allows, at most kLoopTries; their work is added to `work`.
+// as many as `budget` allows, at most kLoopTries; then, where that leaves
+// runs without a partner, the wider loop search on `wider_budget`, whose
+// plan goes to `wider` when it partners every run without a clash. All
+// their work is added to `work`.
 std::vector<std::pair<int, Choice>> best_loop_seed(const RowGrid& grid, const Board& board, const Rules& rules,
                                                    const std::vector<int>& movable, double budget,
                                                    double wider_budget, double& work,
