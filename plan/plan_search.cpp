@@ -682,6 +682,8 @@ public:
                     int left = 0;
                     for (const Open& o : st.open) left += o.c < -kEps;
                     grown.push_back({b, c, st.clashes, debt_from(st, i + 1), left, rng_.next(), key_of(st, i)});
+                    // Ranking and keying it, and the sort of the grown plans.
+                    work_ += kGrownWork + 2.0 * static_cast<double>(st.open.size());
                     undo(st, i, c);
                 }
             }
@@ -724,6 +726,7 @@ private:
     static constexpr int kTries = 8;
     static constexpr int kOpenStarts = 4;  // clear starts tried for a run left open
     static constexpr std::size_t kLoopChoices = 4;  // partners tried for a run
+    static constexpr double kGrownWork = 100;  // the work of a grown partial plan besides its joints
     static constexpr double kMinSpread = 50;  // and at least this far apart
     static constexpr double kEnoughRoom = 100;
 
