@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -211,6 +212,109 @@ int piece_bound(const RowGrid& grid, const Board& board, const Rules& rules) {
     return static_cast<int>(std::ceil(sum - 1e-9));
 }
 
+// The share bound. A board holds at most one start and one end piece, and
+// two pieces longer than T / 2 (T = board length less the saw cut) never
+// share one. So for any plan with W boards for whole pieces and for pieces
+// too long to share (longer than T less the shortest cut piece), P cut
+// pieces that could share, Q of them at most T / 2 long, and p shared
+// boards: p <= Q and p <= P / 2, and
+//   boards >= W + P - p >= max(W + P - Q, W + P / 2)
+//          >= lambda (W + P - Q) + (1 - lambda) (W + P / 2)
+// for every lambda in [0, 1]. The right side is a sum over runs, so each
+// run may take its own cheapest way (option and start) for that lambda:
+// a whole piece costs 1, a long piece (1 + lambda) / 2, a short one
+// (1 - lambda) / 2. The bound is the best lambda. At lambda = 0 it is
+// piece_bound; it is higher where rows may take a board less and leave long
+// pieces that only short ones can join (an 11 m wide room: 8 2/3 boards a
+// row where piece_bound counts 8 1/2).
+int share_bound(const RowGrid& grid, const Board& board) {
+    const double B = board.length, T = board.length - board.kerf;
+    // The shortest cut piece any run can have: a longer piece cannot share.
+    double shortest = std::numeric_limits<double>::infinity();
+    for (const Run& r : grid.runs)
+        if (!r.single)
+            for (const RunOption& o : r.opts) {
+                // A start (end) that may be left out may also be cut short.
+                if (o.hi > kEps) shortest = std::min(shortest, o.lo > kEps ? o.lo : 0.0);
+                if (o.rem - o.lo > kEps) shortest = std::min(shortest, o.rem - o.hi > kEps ? o.rem - o.hi : 0.0);
+            }
+    if (!std::isfinite(shortest)) shortest = 0;
+    // 0: no piece, 1: short, 2: long, 3: a board of its own.
+    auto kind = [&](double x) {
+        if (x <= kEps) return 0;
+        if (x >= B - kEps || x > T - shortest + kEps) return 3;
+        return x > (T + kEps) / 2 ? 2 : 1;
+    };
+    // Each run's ways as (own boards, long pieces, short pieces); runs with
+    // the same ways counted together.
+    using Way = std::tuple<int, int, int>;
+    std::map<std::vector<Way>, long> runs;
+    double whole = 0;
+    std::vector<double> at;
+    for (const Run& r : grid.runs) {
+        if (r.single) {
+            whole += r.e - r.s >= B - kEps ? 1 : 0;
+            continue;
+        }
+        std::vector<Way> ways;
+        for (const RunOption& o : r.opts) {
+            // Every start where a piece changes kind, and between them.
+            at.assign({o.lo, o.hi});
+            for (double t : {kEps, (T + kEps) / 2, T - shortest + kEps, B - kEps})
+                for (double a : {t, o.rem - t})
+                    if (a > o.lo && a < o.hi) at.push_back(a);
+            std::sort(at.begin(), at.end());
+            const std::size_t n = at.size();
+            for (std::size_t i = 0; i + 1 < n; ++i) at.push_back((at[i] + at[i + 1]) / 2);
+            for (double a : at) {
+                int own = o.k, lng = 0, sht = 0;
+                for (int k : {kind(a), kind(o.rem - a)}) {
+                    own += k == 3;
+                    lng += k == 2;
+                    sht += k == 1;
+                }
+                ways.push_back({own, lng, sht});
+            }
+        }
+        std::sort(ways.begin(), ways.end());
+        ways.erase(std::unique(ways.begin(), ways.end()), ways.end());
+        ++runs[ways];
+    }
+    auto sum_at = [&](double lambda) {
+        double sum = whole;
+        for (const auto& [ways, count] : runs) {
+            double least = std::numeric_limits<double>::infinity();
+            for (const auto& [own, lng, sht] : ways)
+                least = std::min(least, own + lng * (1 + lambda) / 2 + sht * (1 - lambda) / 2);
+            sum += least * static_cast<double>(count);
+        }
+        return sum;
+    };
+    // The sum is concave in lambda: a few even steps, then a golden-section
+    // search around the best of them.
+    constexpr int kSteps = 24;
+    double best = 0, best_lambda = 0;
+    for (int i = 0; i <= kSteps; ++i) {
+        const double v = sum_at(static_cast<double>(i) / kSteps);
+        if (v > best) {
+            best = v;
+            best_lambda = static_cast<double>(i) / kSteps;
+        }
+    }
+    double a = std::max(0.0, best_lambda - 1.0 / kSteps), b = std::min(1.0, best_lambda + 1.0 / kSteps);
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    for (int i = 0; i < 40; ++i) {
+        const double x = b - g * (b - a), y = a + g * (b - a);
+        const double fx = sum_at(x), fy = sum_at(y);
+        best = std::max({best, fx, fy});
+        if (fx < fy)
+            a = x;
+        else
+            b = y;
+    }
+    return static_cast<int>(std::ceil(best - 1e-6));
+}
+
 // The chain bound (see grid_bound); 0 when some cut run has a choice of
 // whole boards or may leave an end uncut.
 int chain_bound(const RowGrid& grid, const Board& board) {
@@ -261,7 +365,7 @@ int chain_bound(const RowGrid& grid, const Board& board) {
 }  // namespace
 
 int grid_bound(const RowGrid& grid, const Board& board, const Rules& rules) {
-    return std::max(piece_bound(grid, board, rules), chain_bound(grid, board));
+    return std::max({piece_bound(grid, board, rules), chain_bound(grid, board), share_bound(grid, board)});
 }
 
 int rules_bound(const std::vector<Pt>& outline, const Board& board, const Rules& rules) {

@@ -17,6 +17,14 @@
 //     run placed earlier (matching on c, the least c_i + c_j >= 0), inside the
 //     joint-offset windows of the touching rows; one without a partner takes
 //     a clear start and waits for one. Tried a few times with ties to chance.
+//   - wider loop seed, when the loop seed leaves a run of c < 0 without a
+//     partner or a row without a clear start: the same choices searched as
+//     a beam, row by row (first to last, then last to first), keeping the
+//     partial plans with the fewest clashes and the fewest runs of c < 0
+//     that the open runs and the runs still to come cannot all partner (a
+//     greedy match on c). A run closing a loop may move its open partner to
+//     another clear start. Its plan is one more start when it has no clash
+//     and leaves every run of c < 0 a partner.
 //   - level seed: equal runs with c < 0 (a rectangle's rows) take m levels
 //     (hi - lo) / (m - 1) >= -c apart; a level is used at most once a chain,
 //     and the rows take the levels in an order i * g mod m whose steps keep
@@ -53,6 +61,8 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <tuple>
+#include <unordered_set>
 #include <utility>
 
 #include "plan/pairing.h"
@@ -74,6 +84,11 @@ constexpr double kHardWeight = 1000;
 // Loop seeds tried, and the share of the work they may take.
 constexpr int kLoopTries = 200;
 constexpr double kLoopTriesShare = 0.1;
+// The work of the wider loop search (a share of the budget), and its width.
+constexpr double kWiderShare = 0.2;
+constexpr double kWiderSearch = 0.5;  // of a search's share
+constexpr std::size_t kBeamWidth = 2000;
+constexpr int kBeamPasses = 2;
 // The seeded starts are tried when the work budget pays for this many
 // placements of every run.
 constexpr double kSeedPlacements = 40;
@@ -512,7 +527,7 @@ std::vector<std::pair<int, Choice>> level_seed(const RowGrid& grid, const Board&
 // that passes `limit`.
 std::vector<std::pair<int, Choice>> loop_seed(const RowGrid& grid, const Board& board, const Rules& rules,
                                               const std::vector<int>& movable, Rng* rng, double limit,
-                                              double& work) {
+                                              double& work, int* debt = nullptr) {
     constexpr std::size_t kPartnersLooked = 64;  // the open runs placed last
     constexpr int kTries = 8;
     constexpr double kEnoughRoom = 100;  // clearance beyond the rule that counts as plenty
@@ -599,19 +614,383 @@ std::vector<std::pair<int, Choice>> loop_seed(const RowGrid& grid, const Board& 
         placed[static_cast<std::size_t>(j)] = 1;
         out.push_back({j, {0, a}});
     }
+    if (debt) {
+        *debt = 0;
+        for (const Open& o : open) *debt += o.c < -kEps;
+    }
     // No loop closed: nothing for the search to start from that the greedy
     // start lacks.
     if (loops == 0) out.clear();
     return out;
 }
 
+// The loop seed's choices searched wider: the loop seed takes, run by run,
+// the first of an ordered list of choices (close a loop with the partner of
+// least sum, else open at the clearest start), and where a forced partner
+// start clashes with a touching row's joints a run with c < 0 is left
+// without a partner, or a later row finds no clear start. This search keeps
+// many partial plans row by row (a beam): each grows by its next run's
+// choices (the kLoopChoices partners of least sum, each at a clear start,
+// moving the open partner to another clear start when its own is blocked;
+// up to kOpenStarts clear starts spread over the range), and the partial
+// plans are ranked by their clashes, then by the runs with c < 0 that the
+// open runs and the runs still to come cannot all partner, then by the runs
+// with c < 0 still open, then at random (a seeded draw). Partial plans alike
+// in what the rest depends on (the open runs and the last row's starts) are
+// kept once. The beam is as wide as the work left pays for, at most `most`;
+// its work (joints compared, plans kept) is counted into `work`.
+class LoopSearch {
+public:
+    // The runs are placed in the order of `movable`; `seed` draws the ties.
+    LoopSearch(const RowGrid& grid, const Board& board, const Rules& rules, const std::vector<int>& movable,
+               double limit, double& work, std::uint64_t seed)
+        : grid_(grid), B_(board.length), T_(board.length - board.kerf), rules_(rules), movable_(movable),
+          limit_(limit), work_(work), rng_(seed) {
+        index_.assign(grid.runs.size(), -1);
+        c_.resize(movable.size());
+        for (std::size_t i = 0; i < movable.size(); ++i) {
+            c_[i] = T_ - grid.runs[static_cast<std::size_t>(movable[i])].opts.front().rem;
+            index_[static_cast<std::size_t>(movable[i])] = static_cast<int>(i);
+        }
+    }
+
+    // Up to `most` partial plans kept a row, fewer when the work left would
+    // not pay for them.
+    std::vector<std::pair<int, Choice>> run(std::size_t most) {
+        std::vector<State> beam(1), next;
+        std::vector<Step> choices;
+        // A grown partial plan before it is kept: its parent, its step and
+        // its rank.
+        struct Child {
+            std::size_t parent;
+            Step step;
+            int clashes, debt, left;
+            std::uint64_t tie, key;
+        };
+        std::vector<Child> grown;
+        std::unordered_set<std::uint64_t> kept;
+        std::size_t width = most;
+        for (std::size_t i = 0; i < movable_.size(); ++i) {
+            grown.clear();
+            const double before = work_;
+            for (std::size_t b = 0; b < beam.size(); ++b) {
+                State& st = beam[b];
+                steps(st, i, choices);
+                for (const Step& c : choices) {
+                    // Applied in place, ranked, undone.
+                    apply(st, i, c);
+                    int left = 0;
+                    for (const Open& o : st.open) left += o.c < -kEps;
+                    grown.push_back({b, c, st.clashes, debt_from(st, i + 1), left, rng_.next(), key_of(st, i)});
+                    // Ranking and keying it, and the sort of the grown plans.
+                    work_ += kGrownWork + 2.0 * static_cast<double>(st.open.size());
+                    undo(st, i, c);
+                }
+            }
+            // The work of one partial plan a row so far sets the width for
+            // the rows left.
+            const double per_state = (work_ - before) / static_cast<double>(beam.size());
+            const double rows_left = static_cast<double>(movable_.size() - i);
+            const double can = (limit_ - work_) / (rows_left * std::max(per_state, 1.0));
+            width = static_cast<std::size_t>(std::clamp(can, 1.0, static_cast<double>(most)));
+            std::sort(grown.begin(), grown.end(), [](const Child& x, const Child& y) {
+                return std::tie(x.clashes, x.debt, x.left, x.tie) < std::tie(y.clashes, y.debt, y.left, y.tie);
+            });
+            next.clear();
+            kept.clear();
+            for (const Child& g : grown) {
+                if (next.size() >= width) break;
+                if (!kept.insert(g.key).second) continue;
+                next.push_back(beam[g.parent]);
+                apply(next.back(), i, g.step);
+                next.back().debt = g.debt;
+                work_ += static_cast<double>(i + next.back().open.size() + 1);
+            }
+            beam.swap(next);
+        }
+        if (!beam.empty()) score_ = {beam.front().clashes, beam.front().debt};
+        std::vector<std::pair<int, Choice>> out;
+        if (beam.empty()) return out;
+        for (std::size_t i = 0; i < movable_.size(); ++i) out.push_back({movable_[i], {0, beam.front().a[i]}});
+        return out;
+    }
+
+    // Whether the runs' c alone let every run of c < 0 have a partner.
+    bool all_partnered() { return debt_from(State{}, 0) == 0; }
+
+    // After run(): the clashes and the runs with c < 0 left open of its plan.
+    std::pair<int, int> score() const { return score_; }
+
+private:
+    static constexpr std::size_t kPartnersLooked = 64;
+    static constexpr int kTries = 8;
+    static constexpr int kOpenStarts = 4;  // clear starts tried for a run left open
+    static constexpr std::size_t kLoopChoices = 4;  // partners tried for a run
+    static constexpr double kGrownWork = 100;  // the work of a grown partial plan besides its joints
+    static constexpr double kMinSpread = 50;  // and at least this far apart
+    static constexpr double kEnoughRoom = 100;
+
+    struct Open {
+        std::size_t idx;  // into movable_
+        double a, c;
+    };
+    struct State {
+        std::vector<double> a;  // start of each run placed, in movable_ order
+        std::vector<Open> open;
+        int clashes = 0, debt = 0;
+    };
+    struct Step {
+        int partner;  // index into open, or -1: the run opens
+        double a;
+        bool clash;   // its joints come too close to a touching row's
+        double pa;    // the partner's start (it may move)
+    };
+
+    // Run movable_[i] placed by step c after `st`, and taken back.
+    void apply(State& st, std::size_t i, const Step& c) {
+        st.a.push_back(c.a);
+        st.clashes += c.clash;
+        if (c.partner >= 0) {
+            const std::size_t p = static_cast<std::size_t>(c.partner);
+            taken_ = st.open[p];
+            st.a[taken_.idx] = c.pa;
+            st.open.erase(st.open.begin() + c.partner);
+        } else {
+            st.open.push_back({i, c.a, c_[i]});
+        }
+    }
+    void undo(State& st, std::size_t, const Step& c) {
+        st.a.pop_back();
+        st.clashes -= c.clash;
+        if (c.partner >= 0) {
+            st.a[taken_.idx] = taken_.a;
+            st.open.insert(st.open.begin() + c.partner, taken_);
+        } else {
+            st.open.pop_back();
+        }
+    }
+
+    // A length in micrometres (lengths are never negative).
+    static long long micro(double x) { return static_cast<long long>(x * 1000 + 0.5); }
+
+    // What the runs after run i depend on: the open runs' c and starts, and
+    // the starts on the row of run i; partial plans of one key are alike.
+    std::uint64_t key_of(const State& st, std::size_t i) {
+        pairs_.clear();
+        for (const Open& o : st.open) pairs_.push_back({micro(o.c), micro(o.a)});
+        std::sort(pairs_.begin(), pairs_.end());
+        const int row = grid_.runs[static_cast<std::size_t>(movable_[i])].row;
+        for (std::size_t k = i + 1; k-- > 0;) {
+            if (grid_.runs[static_cast<std::size_t>(movable_[k])].row != row) break;
+            pairs_.push_back({-1, micro(st.a[k])});
+        }
+        std::uint64_t h = 0x243F6A8885A308D3ull;
+        for (const auto& [x, y] : pairs_)
+            for (long long v : {x, y}) {
+                h ^= static_cast<std::uint64_t>(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+                h *= 0xBF58476D1CE4E5B9ull;
+            }
+        return h;
+    }
+
+    double clearance(const State& st, const Run& r, const RunOption& o, double a) {
+        joints_of(r, o, a, B_, mine_);
+        double room = std::numeric_limits<double>::infinity();
+        for (int nb : r.hard) {
+            const int k = index_[static_cast<std::size_t>(nb)];
+            if (k < 0 || static_cast<std::size_t>(k) >= st.a.size()) continue;
+            const Run& other_run = grid_.runs[static_cast<std::size_t>(nb)];
+            joints_of(other_run, other_run.opts.front(), st.a[static_cast<std::size_t>(k)], B_, other_);
+            work_ += static_cast<double>(mine_.size() + other_.size() + 1);
+            std::size_t m = 0;
+            for (double x : mine_) {
+                while (m < other_.size() && other_[m] < x) ++m;
+                if (m < other_.size()) room = std::min(room, other_[m] - x);
+                if (m > 0) room = std::min(room, x - other_[m - 1]);
+            }
+        }
+        return room - rules_.min_offset;
+    }
+
+    struct Cand {
+        double sum;
+        Step step;
+    };
+
+    // A start of run r in [lo, hi] clear of the touching rows, closing a
+    // loop with open run k started pa: added to `loops`, or false.
+    bool find_start(const State& st, const Run& r, const RunOption& op, double lo, double hi, std::size_t k,
+                    double pa, double sum, std::vector<Cand>& loops) {
+        for (int t = 0; t <= kTries; ++t) {
+            const double v = hi > lo ? lo + (hi - lo) * t / kTries : lo;
+            if (clearance(st, r, op, v) >= -kEps) {
+                loops.push_back({sum, {static_cast<int>(k), v, false, pa}});
+                return true;
+            }
+            if (hi <= lo) break;
+        }
+        return false;
+    }
+
+    // The choices for run movable_[i] after `st`, the loop seed's own first.
+    void steps(State& st, std::size_t i, std::vector<Step>& out) {
+        out.clear();
+        const Run& r = grid_.runs[static_cast<std::size_t>(movable_[i])];
+        const RunOption& op = r.opts.front();
+        const double c = c_[i];
+        std::vector<Cand> loops;
+        const std::vector<Open>& open = st.open;
+        const std::size_t from = open.size() > kPartnersLooked ? open.size() - kPartnersLooked : 0;
+        // Partners by their sum of c, the least first; partners alike give
+        // the same plan.
+        order_.clear();
+        for (std::size_t k = from; k < open.size(); ++k) {
+            const Open& p = open[k];
+            const double sum = p.c + c;
+            if (sum < -kEps || std::min(p.c, c) >= 0) continue;
+            bool seen = false;
+            for (std::size_t q = from; q < k && !seen; ++q)
+                seen = std::fabs(open[q].a - p.a) < kEps && std::fabs(open[q].c - p.c) < kEps;
+            if (!seen) order_.push_back({sum, k});
+        }
+        std::sort(order_.begin(), order_.end());
+        for (const auto& [sum, k] : order_) {
+            if (loops.size() >= kLoopChoices) break;
+            const Open& p = open[k];
+            const double lo = std::max(op.lo, p.a - c), hi = std::min(op.hi, p.a + p.c);
+            if (lo <= hi + kEps && find_start(st, r, op, lo, hi, k, p.a, sum, loops)) continue;
+            // The partner, still open, may move to a start clear of its own
+            // touching rows where this run's start comes clear too.
+            const Run& pr = grid_.runs[static_cast<std::size_t>(movable_[p.idx])];
+            const RunOption& pop = pr.opts.front();
+            double& slot = st.a[p.idx];
+            for (int u = 0; u <= 2 * kTries; ++u) {
+                const double pa = pop.lo + (pop.hi - pop.lo) * u / (2 * kTries);
+                const double lo2 = std::max(op.lo, pa - c), hi2 = std::min(op.hi, pa + p.c);
+                if (lo2 > hi2 + kEps || std::fabs(pa - p.a) < kEps) continue;
+                slot = pa;
+                const bool ok =
+                    clearance(st, pr, pop, pa) >= -kEps && find_start(st, r, op, lo2, hi2, k, pa, sum, loops);
+                slot = p.a;
+                if (ok) break;
+            }
+        }
+        for (const Cand& q : loops) out.push_back(q.step);
+        // Open at clear starts: the most room (up to plenty), nearest the middle.
+        const double mid = (op.lo + op.hi) / 2;
+        struct Start {
+            double room, dist, a;
+        };
+        std::vector<Start> starts;
+        for (int t = 0; t <= 2 * kTries; ++t) {
+            const double v = op.lo + (op.hi - op.lo) * t / (2 * kTries);
+            starts.push_back({std::min(clearance(st, r, op, v), kEnoughRoom), std::fabs(v - mid), v});
+        }
+        std::stable_sort(starts.begin(), starts.end(), [](const Start& x, const Start& y) {
+            if (std::fabs(x.room - y.room) > kEps) return x.room > y.room;
+            return x.dist < y.dist - kEps;
+        });
+        // The first, then clear starts each farthest from those taken, so
+        // that the runs to come find partners across the range.
+        out.push_back({-1, starts.front().a, starts.front().room < -kEps, 0});
+        const std::size_t first = out.size() - 1;
+        for (int t = 1; t < kOpenStarts; ++t) {
+            double far = 0, at = 0;
+            for (const Start& x : starts) {
+                if (x.room < -kEps) continue;
+                double d = std::numeric_limits<double>::infinity();
+                for (std::size_t q = first; q < out.size(); ++q) d = std::min(d, std::fabs(out[q].a - x.a));
+                if (d > far + kEps) {
+                    far = d;
+                    at = x.a;
+                }
+            }
+            if (far < kMinSpread) break;
+            out.push_back({-1, at, false, 0});
+        }
+    }
+
+    // Runs with c < 0 that cannot all find a partner, counted over the open
+    // runs and the runs from i on: a run with c < 0 needs one of c at least
+    // its -c, and two open runs are past pairing. The longest needs first,
+    // each taking the least c that is enough (an open one when it may).
+    int debt_from(const State& st, std::size_t i) {
+        if (i != future_at_) {
+            // The runs from i on, sorted once a row.
+            future_at_ = i;
+            future_need_.clear();
+            future_have_.clear();
+            for (std::size_t k = i; k < movable_.size(); ++k) {
+                if (c_[k] < -kEps) future_need_.push_back(-c_[k]);
+                else if (c_[k] > kEps) future_have_.push_back(c_[k]);
+            }
+            std::sort(future_need_.rbegin(), future_need_.rend());
+            std::sort(future_have_.begin(), future_have_.end());
+            work_ += static_cast<double>(movable_.size() - i);
+        }
+        open_need_.clear();
+        have_open_.clear();
+        for (const Open& o : st.open) {
+            if (o.c < -kEps) open_need_.push_back(-o.c);
+            else if (o.c > kEps) have_open_.push_back(o.c);
+        }
+        if (open_need_.empty() && future_need_.empty()) return 0;
+        std::sort(open_need_.rbegin(), open_need_.rend());
+        std::sort(have_open_.begin(), have_open_.end());
+        have_ = future_have_;
+        work_ += static_cast<double>(open_need_.size() + have_open_.size() + future_need_.size() + 1);
+        // The needs longest first, open ones before others as long.
+        int left = 0;
+        std::size_t a = 0, b = 0;
+        while (a < open_need_.size() || b < future_need_.size()) {
+            const bool open = b >= future_need_.size() ||
+                              (a < open_need_.size() && open_need_[a] >= future_need_[b] - kEps);
+            const double n = open ? open_need_[a++] : future_need_[b++];
+            if (!open) {
+                const auto it = std::lower_bound(have_open_.begin(), have_open_.end(), n - kEps);
+                if (it != have_open_.end()) {
+                    have_open_.erase(it);
+                    continue;
+                }
+            }
+            const auto it = std::lower_bound(have_.begin(), have_.end(), n - kEps);
+            if (it == have_.end())
+                ++left;
+            else
+                have_.erase(it);
+        }
+        return left;
+    }
+
+    const RowGrid& grid_;
+    double B_, T_;
+    const Rules& rules_;
+    const std::vector<int>& movable_;
+    double limit_;
+    double& work_;
+    std::vector<int> index_;  // each run's place in movable_, or -1
+    std::vector<double> c_, mine_, other_, have_, have_open_, open_need_, future_need_, future_have_;
+    std::size_t future_at_ = static_cast<std::size_t>(-1);  // the runs future_* are for
+    std::vector<std::pair<long long, long long>> pairs_;
+    Rng rng_;
+    std::pair<int, int> score_{std::numeric_limits<int>::max(), 0};
+    Open taken_{};  // the partner apply() took, for undo()
+    std::vector<std::pair<double, std::size_t>> order_;
+};
+
 // The cheapest of several loop seeds (the first without chance, then with),
-// as many as `budget` allows, at most kLoopTries; their work is added to `work`.
+// as many as `budget` allows, at most kLoopTries; then, where that leaves
+// runs without a partner, the wider loop search on `wider_budget`, whose
+// plan goes to `wider` when it partners every run without a clash. All
+// their work is added to `work`.
 std::vector<std::pair<int, Choice>> best_loop_seed(const RowGrid& grid, const Board& board, const Rules& rules,
                                                    const std::vector<int>& movable, double budget,
-                                                   double& work) {
+                                                   double wider_budget, double& work,
+                                                   std::vector<std::pair<int, Choice>>& wider) {
     double seeding = 0;  // the seeds' own work
-    std::vector<std::pair<int, Choice>> best = loop_seed(grid, board, rules, movable, nullptr, budget, seeding);
+    int debt = 0;
+    std::vector<std::pair<int, Choice>> best =
+        loop_seed(grid, board, rules, movable, nullptr, budget, seeding, &debt);
     if (best.empty()) {
         work += seeding;
         return best;
@@ -624,13 +1003,34 @@ std::vector<std::pair<int, Choice>> best_loop_seed(const RowGrid& grid, const Bo
     double best_cost = cost_of(best);
     Rng rng(0x100Bull);
     for (int t = 1; t < kLoopTries && (s.work() + seeding) * (t + 1) / t < budget; ++t) {
+        int d = 0;
         std::vector<std::pair<int, Choice>> seed =
-            loop_seed(grid, board, rules, movable, &rng, budget - s.work(), seeding);
+            loop_seed(grid, board, rules, movable, &rng, budget - s.work(), seeding, &d);
         if (seed.empty()) continue;
         const double cost = cost_of(seed);
         if (cost < best_cost - 1e-9) {
             best_cost = cost;
             best = std::move(seed);
+            debt = d;
+        }
+    }
+    const int clashes = static_cast<int>(best_cost / kHardWeight);
+    if (debt > 0 || clashes > 0) {
+        // Runs left without a partner, or rows without a clear start: the
+        // choices searched wider, rows first to last and last to first, on
+        // a work of their own. A plan without clashes that leaves every run
+        // a partner is another start.
+        const std::vector<int> reversed(movable.rbegin(), movable.rend());
+        const double share = wider_budget / kBeamPasses;
+        // Worth it only when every run of c < 0 can have a partner at all.
+        const bool can = LoopSearch(grid, board, rules, movable, seeding, seeding, 0).all_partnered();
+        for (int pass = 0; pass < kBeamPasses && can; ++pass) {
+            LoopSearch beam(grid, board, rules, pass % 2 ? reversed : movable, seeding + share, seeding,
+                            0xBEA3ull + static_cast<std::uint64_t>(pass));
+            std::vector<std::pair<int, Choice>> found = beam.run(kBeamWidth);
+            if (found.empty() || beam.score() != std::make_pair(0, 0)) continue;
+            wider = std::move(found);
+            break;
         }
     }
     work += s.work() + seeding;
@@ -857,13 +1257,14 @@ SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& r
     // to the plain start.
     double work = 0;
     std::vector<std::vector<std::pair<int, Choice>>> seeds;
+    std::vector<std::pair<int, Choice>> wider;
     {
         Search probe(grid, board, rules);
         for (int j : movable) probe.set(j, {0, grid.runs[static_cast<std::size_t>(j)].opts[0].lo});
         work += probe.work();
         if (budget >= kSeedPlacements * (probe.work() + probe.unit_cost())) {
-            std::vector<std::pair<int, Choice>> loops =
-                best_loop_seed(grid, board, rules, movable, budget * kLoopTriesShare, work);
+            std::vector<std::pair<int, Choice>> loops = best_loop_seed(
+                grid, board, rules, movable, budget * kLoopTriesShare, budget * kWiderShare, work, wider);
             if (!loops.empty()) seeds.push_back(std::move(loops));
             std::vector<std::pair<int, Choice>> levels = level_seed(grid, board, rules, movable);
             if (!levels.empty()) seeds.push_back(std::move(levels));
@@ -872,12 +1273,19 @@ SearchResult search_plan(const RowGrid& grid, const Board& board, const Rules& r
     seeds.emplace_back();
     SearchResult out;
     double out_cost = std::numeric_limits<double>::infinity();
+    // The wider loop search's start, when there is one, is searched on a
+    // share of its own, after the others.
     const double share = budget / static_cast<double>(seeds.size());
-    for (const auto& seeded : seeds) {
+    const std::size_t first_wider = seeds.size();
+    if (!wider.empty()) seeds.push_back(std::move(wider));
+    for (std::size_t k = 0; k < seeds.size(); ++k) {
+        const std::vector<std::pair<int, Choice>>& seeded = seeds[k];
+        // The wider start, left with few runs without a partner, needs less.
+        const double mine = k == first_wider ? share * kWiderSearch : share;
         Search s(grid, board, rules);
         Rng rng(0x5EEDull);
-        greedy_start(grid, s, movable, seeded, T, share);
-        const std::vector<Choice> choice = local_search(grid, s, movable, T, share, rng, !seeded.empty());
+        greedy_start(grid, s, movable, seeded, T, mine);
+        const std::vector<Choice> choice = local_search(grid, s, movable, T, mine, rng, !seeded.empty());
         for (int j : movable) s.set(j, choice[static_cast<std::size_t>(j)]);
         const double cost = s.cost();
         work += s.work();

@@ -2,8 +2,10 @@
 // The search: chooses every run's option and start piece so that the floor
 // takes as few boards as it can while the joints of touching rows stay
 // min_offset apart (and, where it costs nothing, those of rows two apart stay
-// 100 mm apart). Starts from runs matched into loops, from levelled chains
-// and from a greedy fill row by row, each improved by a seeded local search
+// 100 mm apart). Starts from runs matched into loops (and, where that leaves
+// runs without a partner, from a wider beam search of the same choices),
+// from levelled chains and from a greedy fill row by row, each improved by a
+// seeded local search
 // (the model and the moves are written down in plan_search.cpp), all under a
 // cap on their work (never a clock): the same grid gives the same choices.
 #include <vector>
