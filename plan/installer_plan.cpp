@@ -158,39 +158,6 @@ Oriented plan_one(const std::vector<Pt>& pts, const FloorFeatures& features, con
     return clear;
 }
 
-// Every piece a pipe's hole reaches gets it: the pipe's diameter and the gap
-// on each side. A hole that only grazes a piece (less than the cut list's
-// rounding) is left out of it.
-void drill_holes(std::vector<Piece>& pieces, const std::vector<FloorPipe>& pipes, double gap) {
-    constexpr double kGraze = 0.05;
-    for (const FloorPipe& pipe : pipes) {
-        const double d = pipe.diameter + 2 * gap, r = d / 2 - kGraze;
-        for (Piece& p : pieces) {
-            if (pipe.x + r <= p.x0 || pipe.x - r >= p.x1 || pipe.y + r <= p.y0 || pipe.y - r >= p.y1) continue;
-            bool reaches = false;
-            if (p.shape.empty()) {
-                const double dx = std::max({p.x0 - pipe.x, 0.0, pipe.x - p.x1});
-                const double dy = std::max({p.y0 - pipe.y, 0.0, pipe.y - p.y1});
-                reaches = std::hypot(dx, dy) < r;
-            } else {
-                // Inside the shape, or near enough one of its edges.
-                bool inside = false;
-                const std::vector<Pt>& s = p.shape;
-                for (std::size_t i = 0, j = s.size() - 1; i < s.size(); j = i++) {
-                    const Pt& a = s[j];
-                    const Pt& b = s[i];
-                    if ((a.y > pipe.y) != (b.y > pipe.y) && pipe.x < a.x + (pipe.y - a.y) * (b.x - a.x) / (b.y - a.y))
-                        inside = !inside;
-                    const double ex = b.x - a.x, ey = b.y - a.y, l2 = ex * ex + ey * ey;
-                    const double t = l2 > 0 ? clampd(((pipe.x - a.x) * ex + (pipe.y - a.y) * ey) / l2, 0, 1) : 0;
-                    if (std::hypot(pipe.x - a.x - t * ex, pipe.y - a.y - t * ey) < r) reaches = true;
-                }
-                reaches = reaches || inside;
-            }
-            if (reaches) p.holes.push_back({pipe.x, pipe.y, d});
-        }
-    }
-}
 
 // The outline moved so that its bounding box starts at (0, 0), and the
 // features with it when given.
@@ -288,6 +255,37 @@ void check_features(const FloorFeatures& f, std::size_t walls, const LengthForma
 }
 
 }  // namespace
+
+void drill_holes(std::vector<Piece>& pieces, const std::vector<FloorPipe>& pipes, double gap) {
+    constexpr double kGraze = 0.05;
+    for (const FloorPipe& pipe : pipes) {
+        const double d = pipe.diameter + 2 * gap, r = d / 2 - kGraze;
+        for (Piece& p : pieces) {
+            if (pipe.x + r <= p.x0 || pipe.x - r >= p.x1 || pipe.y + r <= p.y0 || pipe.y - r >= p.y1) continue;
+            bool reaches = false;
+            if (p.shape.empty()) {
+                const double dx = std::max({p.x0 - pipe.x, 0.0, pipe.x - p.x1});
+                const double dy = std::max({p.y0 - pipe.y, 0.0, pipe.y - p.y1});
+                reaches = std::hypot(dx, dy) < r;
+            } else {
+                // Inside the shape, or near enough one of its edges.
+                bool inside = false;
+                const std::vector<Pt>& s = p.shape;
+                for (std::size_t i = 0, j = s.size() - 1; i < s.size(); j = i++) {
+                    const Pt& a = s[j];
+                    const Pt& b = s[i];
+                    if ((a.y > pipe.y) != (b.y > pipe.y) && pipe.x < a.x + (pipe.y - a.y) * (b.x - a.x) / (b.y - a.y))
+                        inside = !inside;
+                    const double ex = b.x - a.x, ey = b.y - a.y, l2 = ex * ex + ey * ey;
+                    const double t = l2 > 0 ? clampd(((pipe.x - a.x) * ex + (pipe.y - a.y) * ey) / l2, 0, 1) : 0;
+                    if (std::hypot(pipe.x - a.x - t * ex, pipe.y - a.y - t * ey) < r) reaches = true;
+                }
+                reaches = reaches || inside;
+            }
+            if (reaches) p.holes.push_back({pipe.x, pipe.y, d});
+        }
+    }
+}
 
 std::vector<std::pair<double, double>> floor_on_line(const std::vector<Pt>& outline, double gap, double y) {
     return FloorShape(outline, gap).on_line(y);

@@ -51,6 +51,11 @@ PlanResult make_plan(const std::vector<Pt>& outline, const Board& board, const R
 PlanResult make_plan(const std::vector<Pt>& outline, const FloorFeatures& features, const Board& board,
                      const Rules& rules, const LengthFormat& fmt = format_mm);
 
+// Gives every piece a pipe's hole reaches that hole: the pipe's diameter and
+// `gap` on each side, centred on the pipe. A hole that only grazes a piece
+// (by less than the cut list's rounding) is left out of it.
+void drill_holes(std::vector<Piece>& pieces, const std::vector<FloorPipe>& pipes, double gap);
+
 // The floor of the outline and features less the gap (see FloorShape), mm^2.
 double shrunk_floor_area(const std::vector<Pt>& outline, const FloorFeatures& features, double gap);
 

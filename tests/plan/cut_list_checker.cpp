@@ -164,12 +164,31 @@ bool end_span(const Poly& local, double at, double& a, double& b) {
     return any;
 }
 
+// True when the piece's end on the line u = at is broken in two or more
+// (a board cut across through an obstacle inside it: each side is notched
+// round it, and the cut is no joint between boards but an edge at the
+// obstacle).
+bool broken_end(const Poly& local, double at) {
+    std::vector<std::pair<double, double>> spans;
+    for (std::size_t i = 0; i < local.size(); ++i) {
+        const Pt& p = local[i];
+        const Pt& q = local[(i + 1) % local.size()];
+        if (std::fabs(p.x - at) > kRule || std::fabs(q.x - at) > kRule) continue;
+        spans.push_back({std::min(p.y, q.y), std::max(p.y, q.y)});
+    }
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].first > spans[i - 1].second + kTol) return true;
+    return false;
+}
+
 // Two pieces of a row meet end to end (a joint) when the end of one lies on
 // the start of the other and they share more than kTol of it across.
 bool meets(const Line& a, const Line& b) {
     if (std::fabs(b.lo - a.hi) > kTol) return false;
     double a0, a1, b0, b1;
     if (!end_span(a.local, a.hi, a0, a1) || !end_span(b.local, b.lo, b0, b1)) return false;
+    if (broken_end(a.local, a.hi) && broken_end(b.local, b.lo)) return false;
     return std::min(a1, b1) - std::max(a0, b0) > kTol;
 }
 
@@ -255,7 +274,9 @@ CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outl
 }
 
 CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outline_in, const FloorFeatures& features,
-                             const Board& board, const Rules& rules, int boards, double length_slack) {
+                             const Board& board, const Rules& rules, int boards, double length_slack,
+                             double hole_gap) {
+    const double pipe_gap = hole_gap >= 0 ? hole_gap : rules.gap;
     CutListReport rep;
     auto fault = [&](const std::string& s) { rep.faults.push_back(s); };
     std::vector<std::string> lines = split(csv, '\n');
@@ -540,14 +561,14 @@ CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outl
             bool pipe = false;
             for (const FloorPipe& p : room.pipes)
                 pipe = pipe || (std::fabs(p.x - h.x) <= kTol && std::fabs(p.y - h.y) <= kTol &&
-                                std::fabs(p.diameter + 2 * rules.gap - h.d) <= kTol);
+                                std::fabs(p.diameter + 2 * pipe_gap - h.d) <= kTol);
             if (!pipe) fault(id + " is no pipe's");
             if (paths_area(clip(ClipperLib::ctIntersection, {circle(h.x, h.y, h.d / 2 + 0.2)}, {path_of(l.poly)})) <= 0)
                 fault(id + " misses its piece");
         }
     }
     for (const FloorPipe& p : room.pipes) {
-        const double d = p.diameter + 2 * rules.gap;
+        const double d = p.diameter + 2 * pipe_gap;
         for (const Line& l : ps) {
             const double met = paths_area(clip(ClipperLib::ctIntersection, {circle(p.x, p.y, d / 2)}, {path_of(l.poly)}));
             if (met <= 2) continue;

@@ -39,8 +39,11 @@ CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outl
 // the floor is the outline less the gap, with the doorways' openings, less
 // the obstacles grown by the gap. Each pipe's hole (its diameter and the gap
 // on each side) must be listed, in the `holes` column, by every piece it
-// reaches and by no other.
+// reaches and by no other. `hole_gap`, when not negative, is the gap round
+// the pipes in place of the rules' (a plan that leaves no gap at the walls
+// may still drill with one).
 CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outline, const FloorFeatures& features,
-                             const Board& board, const Rules& rules, int boards, double length_slack = 0);
+                             const Board& board, const Rules& rules, int boards, double length_slack = 0,
+                             double hole_gap = -1);
 
 }  // namespace plk::plan::testing
