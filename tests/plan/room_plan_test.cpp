@@ -134,6 +134,38 @@ TEST(RoomPlan, PipesAreDrilled) {
     EXPECT_EQ(cut_list_csv(make_plan(room, {}, {}).pieces).find("holes"), std::string::npos);
 }
 
+// The checker finds what a plan of such a room can get wrong: a piece laid
+// over an obstacle, a hole left out, a hole where no pipe is.
+TEST(RoomPlan, CheckerFindsFeatureFaults) {
+    const std::vector<Pt> room = rooms::rect(4500, 3700);
+    FloorFeatures f;
+    f.obstacles.push_back(box(2000, 1500, 2300, 1800));
+    f.pipes = {{800, 1000, 15}};
+    // The bare room's plan covers the column.
+    const PlanResult bare = make_plan(room, {}, {});
+    EXPECT_FALSE(testing::check_cut_list(cut_list_csv(bare.pieces), room, f, {}, {}, bare.boards).off_floor.empty());
+
+    const PlanResult plan = make_plan(room, f, {}, {});
+    std::vector<Piece> pieces = plan.pieces;
+    Piece* drilled = nullptr;
+    for (Piece& p : pieces)
+        if (!p.holes.empty()) drilled = &p;
+    ASSERT_NE(drilled, nullptr);
+    auto faults = [&](const std::vector<Piece>& ps) {
+        std::string all;
+        for (const std::string& s : testing::check_cut_list(cut_list_csv(ps), room, f, {}, {}, plan.boards).faults)
+            all += s + "\n";
+        return all;
+    };
+    EXPECT_EQ(faults(pieces), "");
+    drilled->holes.front().x += 300;
+    EXPECT_NE(faults(pieces).find("is no pipe's"), std::string::npos);
+    // Another piece keeps the column: the hole list without the pipe's hole.
+    drilled->holes.front() = {2100, 1650, 35};
+    const std::string moved = faults(pieces);
+    EXPECT_NE(moved.find("lacks the hole of the pipe at 800.0 1000.0"), std::string::npos) << moved;
+}
+
 // The fitter's words for a drilled piece, worked by hand: a piece from
 // x 1000 to 1800, y 10 to 202; the pipe at (1412, 106): 412 from the left
 // end, 96 from the top edge.
