@@ -11,6 +11,7 @@
 #include "design/offcut_tag.h"
 #include "design/stagger.h"
 #include "layout/plan_inputs.h"
+#include "plan/installer_plan.h"
 #include "plan/piece_shape.h"
 #include "plan/plan_rules.h"
 
@@ -18,6 +19,8 @@ namespace plk {
 
 namespace {
 
+// Cuts across a cell, at most, to part it round obstacles inside it.
+constexpr int kMostHoleCuts = 4;
 // A part of the floor narrower or shorter than this would show as 0.0 mm.
 constexpr double kLeastPart = 0.05;
 // The floor is kept to a micrometre: pieces this much over a board still fit.
@@ -40,50 +43,71 @@ enum class Lies { Inside, Outside, Across };
 // Where the rectangle lies on the floor, without clipping: across when a
 // wall passes through its inside (more than half a micrometre, below what
 // the floor keeps), else wholly inside or outside, as its centre is.
-Lies lies(const std::vector<plan::Pt>& outline, double x0, double y0, double x1, double y1) {
+Lies lies(const std::vector<plan::Polygon>& walls, double x0, double y0, double x1, double y1) {
     constexpr double e = 5e-4;
-    const std::size_t n = outline.size();
     int winding = 0;
     const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-    for (std::size_t i = 0; i < n; ++i) {
-        const plan::Pt& a = outline[i];
-        const plan::Pt& b = outline[(i + 1) % n];
-        const double dx = b.x - a.x, dy = b.y - a.y;
-        // The part of the wall within the rectangle (t0..t1 along it); its
-        // midpoint lies inside the rectangle unless the part runs along an edge.
-        double t0 = 0, t1 = 1;
-        auto keep = [&t0, &t1](double p, double q) {
-            if (p == 0) return q >= 0;
-            const double r = q / p;
-            if (p < 0) t0 = std::max(t0, r);
-            else t1 = std::min(t1, r);
-            return t0 <= t1;
-        };
-        if (keep(-dx, a.x - x0) && keep(dx, x1 - a.x) && keep(-dy, a.y - y0) && keep(dy, y1 - a.y)) {
-            const double mx = a.x + dx * (t0 + t1) / 2, my = a.y + dy * (t0 + t1) / 2;
-            if (mx > x0 + e && mx < x1 - e && my > y0 + e && my < y1 - e) return Lies::Across;
+    for (const plan::Polygon& outline : walls) {
+        for (std::size_t i = 0, n = outline.size(); i < n; ++i) {
+            const plan::Pt& a = outline[i];
+            const plan::Pt& b = outline[(i + 1) % n];
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            // The part of the wall within the rectangle (t0..t1 along it); its
+            // midpoint lies inside the rectangle unless the part runs along an edge.
+            double t0 = 0, t1 = 1;
+            auto keep = [&t0, &t1](double p, double q) {
+                if (p == 0) return q >= 0;
+                const double r = q / p;
+                if (p < 0) t0 = std::max(t0, r);
+                else t1 = std::min(t1, r);
+                return t0 <= t1;
+            };
+            if (keep(-dx, a.x - x0) && keep(dx, x1 - a.x) && keep(-dy, a.y - y0) && keep(dy, y1 - a.y)) {
+                const double mx = a.x + dx * (t0 + t1) / 2, my = a.y + dy * (t0 + t1) / 2;
+                if (mx > x0 + e && mx < x1 - e && my > y0 + e && my < y1 - e) return Lies::Across;
+            }
+            // Winding number of the centre (non-zero rule, as the floor's outline).
+            const double side = dx * (cy - a.y) - dy * (cx - a.x);
+            if (a.y <= cy && b.y > cy && side > 0) ++winding;
+            if (a.y > cy && b.y <= cy && side < 0) --winding;
         }
-        // Winding number of the centre (non-zero rule, as the floor's outline).
-        const double side = dx * (cy - a.y) - dy * (cx - a.x);
-        if (a.y <= cy && b.y > cy && side > 0) ++winding;
-        if (a.y > cy && b.y <= cy && side < 0) --winding;
     }
     return winding != 0 ? Lies::Inside : Lies::Outside;
 }
 
 // The floor's parts in the rectangle, in laying order: from the right-hand
 // end, then from the top.
-std::vector<Part> floor_parts(const plan::FloorShape& floor, const std::vector<plan::Pt>& outline, double x0,
-                              double y0, double x1, double y1) {
+std::vector<Part> floor_parts(const plan::FloorShape& floor, const std::vector<plan::Polygon>& walls, double x0,
+                              double y0, double x1, double y1, bool obstacles = false, int depth = 0) {
     std::vector<Part> out;
     if (x1 - x0 < kLeastPart || y1 - y0 < kLeastPart) return out;
     // Most cells lie wholly on the floor or off it: no clipping for those.
-    switch (lies(outline, x0, y0, x1, y1)) {
+    switch (lies(walls, x0, y0, x1, y1)) {
         case Lies::Inside: out.push_back(Part{to_um(x0), to_um(y0), to_um(x1), to_um(y1), {}}); return out;
         case Lies::Outside: return out;
         case Lies::Across: break;
     }
-    for (plan::Polygon& p : floor.clip(x0, y0, x1, y1)) {
+    std::vector<plan::Polygon> clipped = floor.clip(x0, y0, x1, y1);
+    if (obstacles && depth < kMostHoleCuts) {
+        // An obstacle wholly inside the cell leaves a hole in its floor: the
+        // cell is cut across through the hole's middle, each side notched.
+        for (const plan::Polygon& p : clipped) {
+            if (p.size() < 3 || plan::signed_polygon_area(p) > 0) continue;
+            double lo = p[0].x, hi = lo;
+            for (const plan::Pt& q : p) {
+                lo = std::min(lo, q.x);
+                hi = std::max(hi, q.x);
+            }
+            const double m = (lo + hi) / 2;
+            if (!(m > x0 && m < x1)) continue;
+            std::vector<Part> right = floor_parts(floor, walls, m, y0, x1, y1, true, depth + 1);
+            std::vector<Part> left = floor_parts(floor, walls, x0, y0, m, y1, true, depth + 1);
+            out = std::move(right);
+            out.insert(out.end(), left.begin(), left.end());
+            return out;
+        }
+    }
+    for (plan::Polygon& p : clipped) {
         // A simple outline less a rectangle leaves no holes; a ring running the
         // other way round (an outline that overlaps itself) is not a part.
         if (p.size() < 3 || plan::signed_polygon_area(p) <= 0) continue;
@@ -137,12 +161,20 @@ ClassicGrid::ClassicGrid(const DesignState& d) : outline(outline_mm(d)) {
     L = board.length;
     B = board.width;
     kerf = board.kerf;
-    for (const plan::Pt& p : outline) {
-        W = std::max(W, p.x);
-        H = std::max(H, p.y);
-    }
     StaggerSequence stagger(d.style);
-    for (double& f : first_joint_) f = stagger.next_exact(L);
+    for (double& j : first_joint_) j = stagger.next_exact(L);
+    const plan::FloorFeatures f = features_mm(d);
+    if (f.obstacles.empty() && f.doorways.empty()) {
+        walls = {outline};
+        for (const plan::Pt& p : outline) {
+            W = std::max(W, p.x);
+            H = std::max(H, p.y);
+        }
+        return;
+    }
+    floor_ = std::make_unique<plan::FloorShape>(outline, 0, f.obstacles, f.doorways);
+    walls = floor_->rings();
+    if (!floor_->bounds(X0, Y0, W, H)) X0 = Y0 = W = H = 0;
 }
 
 bool ClassicGrid::valid() const { return outline.size() >= 3 && L > 0 && B > 0; }
@@ -171,9 +203,10 @@ bool ClassicGrid::has_floor(int row, int k) { return !cell_parts(row, k).empty()
 std::vector<plan::Polygon> ClassicGrid::cell_parts(int row, int k) {
     std::vector<plan::Polygon> out;
     if (!valid() || row < 0 || k < 0) return out;
-    const double y0 = row * B, y1 = std::min((row + 1) * B, H);
+    const double y0 = Y0 + row * B, y1 = std::min(Y0 + (row + 1) * B, H);
     if (!(y0 < H)) return out;
-    for (Part& p : floor_parts(floor(), outline, std::max(W - joint(row, k + 1), 0.0), y0, W - joint(row, k), y1)) {
+    for (Part& p : floor_parts(floor(), walls, std::max(W - joint(row, k + 1), X0), y0, W - joint(row, k), y1,
+                               walls.size() > 1)) {
         if (p.outline.empty()) p.outline = {{p.x1, p.y0}, {p.x0, p.y0}, {p.x0, p.y1}, {p.x1, p.y1}};
         out.push_back(std::move(p.outline));
     }
@@ -185,14 +218,14 @@ ClassicCutList classic_cut_list(const DesignState& d, const std::vector<WalkPiec
     out.drawing_boards = walk_boards;
     ClassicGrid grid(d);
     if (!grid.valid()) return out;
-    const std::vector<plan::Pt>& outline = grid.outline;
+    const std::vector<plan::Polygon>& walls = grid.walls;
     const plan::FloorShape& floor = grid.floor();
-    const double L = grid.L, B = grid.B, kerf = grid.kerf, W = grid.W, H = grid.H;
+    const double L = grid.L, B = grid.B, kerf = grid.kerf, W = grid.W, H = grid.H, X0 = grid.X0, Y0 = grid.Y0;
     auto joint = [&grid](int row, int k) { return grid.joint(row, k); };
     // Every cell with floor in it and every cell the walk laid a piece in.
     std::map<std::pair<int, int>, const WalkPiece*> cells;
-    for (int row = 0; row * B < H; ++row)
-        for (int k = 0; W - joint(row, k) > 0; ++k) cells[{row, k}] = nullptr;
+    for (int row = 0; Y0 + row * B < H; ++row)
+        for (int k = 0; W - joint(row, k) > X0; ++k) cells[{row, k}] = nullptr;
     int leftovers = 0;
     for (const WalkPiece& w : log) {
         cells[{w.row, w.cell}] = &w;
@@ -212,9 +245,10 @@ ClassicCutList classic_cut_list(const DesignState& d, const std::vector<WalkPiec
 
     for (const auto& [at, w] : cells) {
         const auto [row, k] = at;
-        const double y0 = row * B, y1 = std::min((row + 1) * B, H);
+        const double y0 = Y0 + row * B, y1 = std::min(Y0 + (row + 1) * B, H);
         const std::vector<Part> parts =
-            y0 < H ? floor_parts(floor, outline, std::max(W - joint(row, k + 1), 0.0), y0, W - joint(row, k), y1)
+            y0 < H ? floor_parts(floor, walls, std::max(W - joint(row, k + 1), X0), y0, W - joint(row, k), y1,
+                                 walls.size() > 1)
                    : std::vector<Part>{};
         // The board the walk cuts this cell from.
         std::size_t source = kNoStock;
@@ -309,6 +343,9 @@ ClassicCutList classic_cut_list(const DesignState& d, const std::vector<WalkPiec
             case Reason::None: break;
         }
     }
+    // The pieces over pipes are drilled as the installer plan drills them:
+    // the pipe and the design's gap all round.
+    plan::drill_holes(out.pieces, features_mm(d).pipes, design_rules(d).gap);
     return out;
 }
 

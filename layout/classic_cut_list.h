@@ -30,6 +30,9 @@ struct ClassicCutList {
 // outline's bounding-box top-left (x right, y down): row k runs from k board
 // widths below the top wall, its joint 0 is the right-hand wall and joint k
 // lies joint(row, k) left of it; cell k runs from joint k + 1 to joint k.
+// A room with obstacles or doorways is laid on its floor (the outline with
+// the openings, less the obstacles): its top and right-hand edge are the
+// floor's, which a doorway may carry past the outline's box.
 class ClassicGrid {
 public:
     explicit ClassicGrid(const DesignState& d);
@@ -46,8 +49,12 @@ public:
     const plan::FloorShape& floor();  // worked out when first asked for
 
     std::vector<plan::Pt> outline;
+    // The floor's boundaries: the outline alone, or the floor's rings (holes
+    // running the other way round) for a room with obstacles or doorways.
+    std::vector<plan::Polygon> walls;
     double L = 0, B = 0, kerf = 0;  // the board
-    double W = 0, H = 0;            // the outline's extent
+    double W = 0, H = 0;            // the floor's right and bottom edges
+    double X0 = 0, Y0 = 0;          // its left and top edges (0 but for a doorway)
 
 private:
     // Each row's first joint after the first row's: the stagger repeats every

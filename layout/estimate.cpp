@@ -1,5 +1,6 @@
 #include "layout/estimate.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "design/length_text.h"
@@ -38,6 +39,22 @@ double outline_area(const DesignState& d) {
         ys[k] = pixels_to_feet(d, d.segments[k].y1 - min_y);
     }
     return polyarea(n, xs.data(), ys.data());
+}
+
+double floor_area(const DesignState& d) {
+    double area = outline_area(d);
+    if (d.room.obstacles.empty() && d.room.doorways.empty()) return area;
+    for (const Obstacle& o : d.room.obstacles) {
+        std::vector<double> xs, ys;
+        for (const RoomPoint& p : o.corners) {
+            xs.push_back(pixels_to_feet(d, p.x));
+            ys.push_back(pixels_to_feet(d, p.y));
+        }
+        area -= polyarea(static_cast<int>(xs.size()), xs.data(), ys.data());
+    }
+    for (const Doorway& w : d.room.doorways)
+        area += pixels_to_feet(d, w.width + 2 * w.undercut) * pixels_to_feet(d, w.depth);
+    return std::max(0.0, area);
 }
 
 int carton_count(int boards, int per_carton) {

@@ -17,6 +17,12 @@ double polyarea(int count, const double* xs, const double* ys);
 // truncated to whole design pixels.
 double outline_area(const DesignState& d);
 
+// The area the estimate states, square feet: outline_area less the
+// obstacles (as drawn, without their gap) plus each doorway's opening of
+// (width + 2 * undercut) by depth. Pipes take none. outline_area itself for
+// a design with neither obstacles nor doorways.
+double floor_area(const DesignState& d);
+
 // Whole cartons for n boards: ceil(n / per_carton); 0 when per_carton <= 0.
 int carton_count(int boards, int per_carton);
 

@@ -53,7 +53,7 @@ CheckedLayout checked_layout(const DesignState& d, bool drawn) {
     if (!(f.width_ft > 0)) throw AppError("The outline has no width and cannot be laid out");
     if (!(f.height_ft > 0)) throw AppError("The outline has no height and cannot be laid out");
     // Two open walls, or one, or walls that go back along themselves.
-    c.area = outline_area(d);
+    c.area = floor_area(d);
     if (!(c.area * f.scale * f.scale >= 1)) throw AppError("The outline encloses no area and cannot be laid out");
     const double board_len = m.board_length / 12 * f.scale;
     const double row_len = m.board_width / 12 * f.scale;

@@ -9,6 +9,8 @@
 #include "helperlib/common.h"
 #include "layout/classic_cut_list.h"
 #include "layout/estimate.h"
+#include "layout/plan_inputs.h"
+#include "plan/piece_shape.h"
 #include "platform/dc.h"
 #include "platform/error.h"
 #include "platform/gif.h"
@@ -21,6 +23,10 @@ namespace {
 // The outline's walls on the drawing, placed from its vertices in feet.
 struct Walls {
     std::vector<Point> from, to;  // segment k runs from from[k] to to[k]
+    // The boundary the walk's inside test follows: the outline's vertices,
+    // or for a room with obstacles or doorways the floor's rings joined into
+    // one by bridges that run there and back (their crossings cancel).
+    std::vector<Point> ring;
     int start_x = 0;              // the right-hand wall: where every row starts
     int start_y = kNone;          // the top wall
     int max_x = 0, max_y = 0;     // the farthest wall pixels
@@ -45,6 +51,53 @@ Walls place_walls(const DesignState& d, const DrawingFrame& f) {
         w.start_y = std::min(w.start_y, y1);
         w.max_x = std::max({w.max_x, x1, x2});
         w.max_y = std::max({w.max_y, y1, y2});
+    }
+    const plan::FloorFeatures features = features_mm(d);
+    if (features.obstacles.empty() && features.doorways.empty()) {
+        w.ring = w.from;
+        return w;
+    }
+    // The floor with its openings, less the obstacles: every ring's edges
+    // are walls the walk finds.
+    const plan::FloorShape floor(outline_mm(d), 0, features.obstacles, features.doorways);
+    std::vector<std::vector<Point>> rings;
+    for (const plan::Polygon& r : floor.rings()) {
+        std::vector<Point> px;
+        for (const plan::Pt& q : r) px.push_back({static_cast<int>(f.x_mm(q.x)), static_cast<int>(f.y_mm(q.y))});
+        if (px.size() >= 3) rings.push_back(std::move(px));
+    }
+    if (rings.empty()) {
+        w.ring = w.from;
+        return w;
+    }
+    w.from.clear();
+    w.to.clear();
+    w.start_x = w.max_x = w.max_y = 0;
+    w.start_y = kNone;
+    for (const std::vector<Point>& r : rings)
+        for (std::size_t k = 0; k < r.size(); ++k) {
+            w.from.push_back(r[k]);
+            w.to.push_back(r[(k + 1) % r.size()]);
+            w.start_x = std::max(w.start_x, r[k].x);
+            w.start_y = std::min(w.start_y, r[k].y);
+            w.max_x = std::max(w.max_x, r[k].x);
+            w.max_y = std::max(w.max_y, r[k].y);
+        }
+    // One ring for the inside test: the first, then each other one reached
+    // from its start by a bridge along y = p0.y and down x = q0.x, and back
+    // the same way. Horizontal edges count no crossing, and a vertical one
+    // gone over twice counts two: the bridges leave the test as it was.
+    const Point p0 = rings[0].front();
+    w.ring = rings[0];
+    w.ring.push_back(p0);
+    for (std::size_t i = 1; i < rings.size(); ++i) {
+        const Point q0 = rings[i].front();
+        const Point corner{q0.x, p0.y};
+        w.ring.push_back(corner);
+        w.ring.insert(w.ring.end(), rings[i].begin(), rings[i].end());
+        w.ring.push_back(q0);
+        w.ring.push_back(corner);
+        w.ring.push_back(p0);
     }
     return w;
 }
@@ -76,8 +129,8 @@ Walked walk(const DesignState& d, const CheckedLayout& c, const Walls& w, Dc& dc
     in.row_px = c.row_px;
     in.board_len = c.board_len;
     in.row_len = c.row_len;
-    in.points = w.from.data();
-    in.n = static_cast<int>(w.from.size());
+    in.points = w.ring.data();
+    in.n = static_cast<int>(w.ring.size());
     in.progress_step = progress_step;
     in.board_pen = getdwgpencolor();
 
@@ -159,7 +212,7 @@ LayoutSummary drawlayout(DesignState& d, Bitmap& drawing, const LayoutRunHooks& 
     out.boards = n;
     static_cast<DrawingGeometry&>(out) = w.in;
     out.leftovers = w.leftovers;
-    out.outline = std::move(walls.from);
+    out.outline = std::move(walls.ring);
     check_cover(out.area, n, d.material);
 
     // The footer keeps its place under the design's box.

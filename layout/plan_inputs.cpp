@@ -42,6 +42,35 @@ std::vector<plan::Pt> outline_mm(const DesignState& d) {
     return out;
 }
 
+plan::FloorFeatures features_mm(const DesignState& d) {
+    plan::FloorFeatures f;
+    if (d.room.empty()) return f;
+    const OutlineBox b = outline_box(d);
+    auto mm = [&](double px) { return pixels_to_feet(d, px) * kMmPerFoot; };
+    for (const Obstacle& o : d.room.obstacles) {
+        std::vector<plan::Pt> corners;
+        corners.reserve(o.corners.size());
+        for (const RoomPoint& p : o.corners) corners.push_back({mm(p.x - b.min_x), mm(p.y - b.min_y)});
+        f.obstacles.push_back(std::move(corners));
+    }
+    for (const Doorway& w : d.room.doorways) {
+        plan::FloorDoorway fw;
+        // The file counts walls from 1; a wall before the first is no wall.
+        fw.wall = w.wall >= 1 ? static_cast<std::size_t>(w.wall - 1) : static_cast<std::size_t>(-1);
+        fw.offset = mm(w.offset);
+        fw.width = mm(w.width);
+        fw.depth = mm(w.depth);
+        fw.undercut = mm(w.undercut);
+        f.doorways.push_back(fw);
+    }
+    for (const Pipe& p : d.room.pipes) f.pipes.push_back({mm(p.x - b.min_x), mm(p.y - b.min_y), mm(p.diameter)});
+    return f;
+}
+
+plan::PlanResult design_plan(const DesignState& d, const plan::Rules& rules) {
+    return plan::make_plan(outline_mm(d), features_mm(d), design_board(d), rules, design_length_format(d));
+}
+
 plan::LengthFormat design_length_format(const DesignState& d) {
     const int units = d.unit_system;
     return [units](double mm) { return rule_length_text(mm, units); };

@@ -21,6 +21,12 @@ plan::Board design_board(const DesignState& d);
 // The outline's vertices in millimetres, origin at its bounding box's
 // top-left corner, x to the right, y down.
 std::vector<plan::Pt> outline_mm(const DesignState& d);
+// The design's obstacles, doorways and pipes in the frame of outline_mm:
+// millimetres from the outline's bounding box, doorway walls counted from 0.
+plan::FloorFeatures features_mm(const DesignState& d);
+// The installer plan of the design's room under `rules`: make_plan on
+// outline_mm and features_mm.
+plan::PlanResult design_plan(const DesignState& d, const plan::Rules& rules);
 // Lengths worded in the design's unit system (rule_length_text).
 plan::LengthFormat design_length_format(const DesignState& d);
 // The rules as one phrase: "rows along x, gap 10 mm, min piece 300 mm,

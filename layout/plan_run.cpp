@@ -26,7 +26,7 @@ bool check_classic_rules(const DesignState& d, const plan::Rules& rules, std::st
     if (!d.installer.rules_set() || d.segment_count < 1) return false;
     check_layout_design(d);
     try {
-        plan::check_plan_input(outline_mm(d), design_board(d), rules, design_length_format(d));
+        plan::check_plan_input(outline_mm(d), features_mm(d), design_board(d), rules, design_length_format(d));
     } catch (const AppError& e) {
         unmet = e.what();
         // A warning line reads on in lower case ("Warning: no floor is left ...").
@@ -55,7 +55,7 @@ PlanSummary run_installer_plan(DesignState& d, const plan::Rules& rules, const L
         }
     } restore{hooks};
 
-    out.plan = plan::make_plan(outline_mm(d), board, rules, fmt);
+    out.plan = plan::make_plan(outline_mm(d), features_mm(d), board, rules, fmt);
     out.ran = true;
     if (drawn) draw_plan(d, out.plan.pieces, board, out.drawing);
     // The estimate does not depend on the picture: a failed write is reported
@@ -69,7 +69,7 @@ PlanSummary run_installer_plan(DesignState& d, const plan::Rules& rules, const L
         }
     }
 
-    const Estimate e = make_estimate(outline_area(d), out.plan.boards + out.plan.spare, d.material);
+    const Estimate e = make_estimate(floor_area(d), out.plan.boards + out.plan.spare, d.material);
     out.boards = e.boards;
     out.cartons = e.cartons;
     out.subtotal = e.subtotal;
@@ -146,7 +146,7 @@ std::vector<plan::Piece> chosen_plan_pieces(const DesignState& d) {
     const plan::Rules rules = design_rules(d);
     if (d.installer.plan == kInstallerPlan) {
         check_layout_design(d, false);  // planned, not drawn
-        return plan::make_plan(outline_mm(d), design_board(d), rules, design_length_format(d)).pieces;
+        return design_plan(d, rules).pieces;
     }
     std::string unmet;  // a warning of the full run; the cut list goes on without it
     check_classic_rules(d, rules, unmet);

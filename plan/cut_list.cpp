@@ -29,7 +29,10 @@ std::string mm1(double mm) {
 }
 
 std::string cut_list_csv(const std::vector<Piece>& pieces) {
+    bool holes = false;
+    for (const Piece& p : pieces) holes = holes || !p.holes.empty();
     std::string out = kCutListHeader;
+    if (holes) out += std::string(",") + kHolesColumn;
     out += '\n';
     for (const Piece& p : pieces) {
         out += std::to_string(p.number) + ',' + std::to_string(p.row) + ',' + std::to_string(p.board) + ',' +
@@ -37,6 +40,11 @@ std::string cut_list_csv(const std::vector<Piece>& pieces) {
                mm1(p.width) + ',' + field(p.from) + ',' + field(p.offcut) + ',';
         for (std::size_t i = 0; i < p.shape.size(); ++i)
             out += (i ? ";" : "") + mm1(p.shape[i].x) + ' ' + mm1(p.shape[i].y);
+        if (holes) {
+            out += ',';
+            for (std::size_t i = 0; i < p.holes.size(); ++i)
+                out += (i ? ";" : "") + mm1(p.holes[i].x) + ' ' + mm1(p.holes[i].y) + ' ' + mm1(p.holes[i].d);
+        }
         out += '\n';
     }
     return out;

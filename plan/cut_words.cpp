@@ -34,6 +34,37 @@ std::string join(const std::vector<std::string>& parts) {
     return out;
 }
 
+// "drill 36 mm at 412 mm from the left end, 96 mm from the top edge" for
+// each hole, from the piece's first end along it and from its nearer long
+// edge across it; a hole centred off the piece (it takes a part of it) is
+// "centred 5 mm beyond the top edge".
+void add_drills(const Piece& piece, bool along_x, const LengthFormat& fmt, std::vector<std::string>& parts) {
+    const char* first_end = along_x ? "left" : "top";
+    const char* last_end = along_x ? "right" : "bottom";
+    const char* near_edge = along_x ? "top" : "left";
+    const char* far_edge = along_x ? "bottom" : "right";
+    const double a0 = along_x ? piece.x0 : piece.y0;
+    const double c0 = along_x ? piece.y0 : piece.x0, c1 = along_x ? piece.y1 : piece.x1;
+    for (const Hole& h : piece.holes) {
+        const double u = (along_x ? h.x : h.y) - a0;
+        const double c = along_x ? h.y : h.x;
+        const bool near = c - c0 <= c1 - c;
+        const double v = near ? c - c0 : c1 - c;
+        std::string w = "drill " + fmt(h.d);
+        if (u < 0)
+            w += " centred " + fmt(-u) + " beyond the " + first_end + " end, ";
+        else if (u > piece.length)
+            w += " centred " + fmt(u - piece.length) + " beyond the " + last_end + " end, ";
+        else
+            w += " at " + fmt(u) + " from the " + first_end + " end, ";
+        if (v >= 0)
+            w += fmt(v) + " from the " + (near ? near_edge : far_edge) + " edge";
+        else
+            w += "centred " + fmt(-v) + " beyond the " + (near ? near_edge : far_edge) + " edge";
+        parts.push_back(w);
+    }
+}
+
 }  // namespace
 
 std::string cut_words(const Piece& piece, const Board& board, const LengthFormat& fmt) {
@@ -50,6 +81,7 @@ std::string cut_words(const Piece& piece, const Board& board, const LengthFormat
     if (piece.shape.empty()) {
         if (crosscut) parts.push_back("cut to " + fmt(L));
         if (rip) parts.push_back("rip to " + fmt(Wd));
+        add_drills(piece, along_x, fmt, parts);
         return parts.empty() ? "whole board" : join(parts);
     }
 
@@ -105,6 +137,7 @@ std::string cut_words(const Piece& piece, const Board& board, const LengthFormat
     }
     std::stable_sort(notches.begin(), notches.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& n : notches) parts.push_back(n.second);
+    add_drills(piece, along_x, fmt, parts);
     return parts.empty() ? "whole board" : join(parts);
 }
 

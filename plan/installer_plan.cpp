@@ -75,15 +75,27 @@ Oriented plan_grid(const RowGrid& grid, const Board& board, const Rules& rules, 
     return out;
 }
 
-// The plan with rows along x of `pts`, or along y when swap_xy; not ok when
-// no floor is left inside the gap. The balanced grid is planned, and the
-// grids the quick estimate ranks above it, the searches sharing `budget`.
-Oriented plan_one(const std::vector<Pt>& pts, const Board& board, const Rules& rules, bool swap_xy,
-                  double budget) {
+// The floor of the outline and the features less the gap, with x and y
+// swapped when swap_xy.
+FloorShape floor_of(const std::vector<Pt>& pts, const FloorFeatures& f, double gap, bool swap_xy) {
     std::vector<Pt> p = pts;
     if (swap_xy)
         for (Pt& q : p) std::swap(q.x, q.y);
-    const FloorShape floor(p, rules.gap);
+    if (f.obstacles.empty() && f.doorways.empty()) return FloorShape(p, gap);
+    std::vector<Polygon> obstacles = f.obstacles;
+    if (swap_xy)
+        for (Polygon& o : obstacles)
+            for (Pt& q : o) std::swap(q.x, q.y);
+    // A doorway keeps its wall and its place along it: swapping x and y
+    // mirrors the outline, lengths along its walls stay.
+    return FloorShape(p, gap, obstacles, f.doorways);
+}
+
+// The plan on `floor` (rows along x) with joints kept off `pipes` where the
+// rules allow. The balanced grid is planned, and the grids the quick
+// estimate ranks above it, the searches sharing `budget`.
+Oriented plan_floor(const FloorShape& floor, const std::vector<FloorPipe>& pipes, const Board& board,
+                    const Rules& rules, bool swap_xy, double budget) {
     Oriented best;
     const std::vector<GridEdges> grids = detail::grid_candidates(floor, board, rules);
     if (grids.empty()) return best;
@@ -97,7 +109,7 @@ Oriented plan_one(const std::vector<Pt>& pts, const Board& board, const Rules& r
     for (std::size_t k = 1; k < ranked.size() && chosen.size() <= kOtherGrids; ++k)
         if (rank(ranked[k].first) < balanced) chosen.push_back(ranked[k].second);
     std::vector<RowGrid> built;
-    for (std::size_t i : chosen) built.push_back(detail::build_row_grid(floor, grids[i], board, rules));
+    for (std::size_t i : chosen) built.push_back(detail::build_row_grid(floor, grids[i], board, rules, pipes));
     int bound = std::numeric_limits<int>::max();
     for (const RowGrid& g : built) bound = std::min(bound, grid_bound(g, board, rules));
     if (built.size() == 1) {
@@ -126,8 +138,31 @@ Oriented plan_one(const std::vector<Pt>& pts, const Board& board, const Rules& r
     return best;
 }
 
-// The outline moved so that its bounding box starts at (0, 0).
-std::vector<Pt> normalised(const std::vector<Pt>& outline) {
+// The plan with rows along x of `pts`, or along y when swap_xy; not ok when
+// no floor is left inside the gap. With pipes the plan that keeps its joints
+// off them is taken unless the plan laid without minding them ranks better
+// (fewer rules broken or fewer boards).
+Oriented plan_one(const std::vector<Pt>& pts, const FloorFeatures& features, const Board& board,
+                  const Rules& rules, bool swap_xy, double budget) {
+    const FloorShape floor = floor_of(pts, features, rules.gap, swap_xy);
+    if (features.pipes.empty()) return plan_floor(floor, {}, board, rules, swap_xy, budget);
+    std::vector<FloorPipe> pipes = features.pipes;
+    if (swap_xy)
+        for (FloorPipe& p : pipes) std::swap(p.x, p.y);
+    Oriented clear = plan_floor(floor, pipes, board, rules, swap_xy, budget / 2);
+    Oriented plain = plan_floor(floor, {}, board, rules, swap_xy, budget / 2);
+    if (!clear.ok || (plain.ok && rank(plain) < rank(clear))) {
+        plain.bound = std::min(plain.bound, clear.ok ? clear.bound : plain.bound);
+        return plain;
+    }
+    clear.bound = std::min(clear.bound, plain.ok ? plain.bound : clear.bound);
+    return clear;
+}
+
+
+// The outline moved so that its bounding box starts at (0, 0), and the
+// features with it when given.
+std::vector<Pt> normalised(const std::vector<Pt>& outline, FloorFeatures* features = nullptr) {
     double mx = std::numeric_limits<double>::infinity(), my = mx;
     for (const Pt& p : outline) {
         mx = std::min(mx, p.x);
@@ -137,6 +172,17 @@ std::vector<Pt> normalised(const std::vector<Pt>& outline) {
     for (Pt& p : out) {
         p.x -= mx;
         p.y -= my;
+    }
+    if (features) {
+        for (std::vector<Pt>& o : features->obstacles)
+            for (Pt& p : o) {
+                p.x -= mx;
+                p.y -= my;
+            }
+        for (FloorPipe& p : features->pipes) {
+            p.x -= mx;
+            p.y -= my;
+        }
     }
     return out;
 }
@@ -159,11 +205,9 @@ void need(bool ok, const std::string& text) {
 // pieces than can be planned at once: more rows than that, or more board
 // lengths and row pieces on the balanced grid. (A floor thinner than a
 // board takes a piece per board length whatever its area.)
-bool too_many_pieces(const std::vector<Pt>& pts, const Board& board, const Rules& rules, bool swap_xy) {
-    std::vector<Pt> p = pts;
-    if (swap_xy)
-        for (Pt& q : p) std::swap(q.x, q.y);
-    const FloorShape floor(p, rules.gap);
+bool too_many_pieces(const std::vector<Pt>& pts, const FloorFeatures& features, const Board& board,
+                     const Rules& rules, bool swap_xy) {
+    const FloorShape floor = floor_of(pts, features, rules.gap, swap_xy);
     double x0, y0, x1, y1;
     if (!floor.bounds(x0, y0, x1, y1)) return false;
     if ((y1 - y0) / board.width > kMaxPieces) return true;
@@ -171,13 +215,90 @@ bool too_many_pieces(const std::vector<Pt>& pts, const Board& board, const Rules
     return estimator.estimate(detail::balanced_grid(floor, board, rules)).pieces > kMaxPieces;
 }
 
+bool in_range(const Pt& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxCoordinate &&
+           std::fabs(p.y) <= kMaxCoordinate;
+}
+
+bool positive_size(double v) { return std::isfinite(v) && v > 0 && v <= kMaxCoordinate; }
+
+// The features' own figures: in range, sizes positive, within the limits.
+void check_features(const FloorFeatures& f, std::size_t walls, const LengthFormat& fmt) {
+    std::size_t corners = 0;
+    for (std::size_t i = 0; i < f.obstacles.size(); ++i) {
+        const std::string id = "Obstacle " + std::to_string(i + 1);
+        need(f.obstacles[i].size() >= 3, id + " needs at least 3 corners");
+        corners += f.obstacles[i].size();
+        for (const Pt& p : f.obstacles[i]) need(in_range(p), id + " has a corner out of range");
+    }
+    need(corners <= kMaxFeatureCorners, "The obstacles have " + std::to_string(corners) + " corners; at most " +
+                                            std::to_string(kMaxFeatureCorners) + " can be planned");
+    need(f.obstacles.size() <= kMaxFeatureItems && f.doorways.size() <= kMaxFeatureItems &&
+             f.pipes.size() <= kMaxFeatureItems,
+         "The room has more than " + std::to_string(kMaxFeatureItems) + " obstacles, doorways or pipes");
+    for (std::size_t i = 0; i < f.doorways.size(); ++i) {
+        const FloorDoorway& w = f.doorways[i];
+        const std::string id = "Doorway " + std::to_string(i + 1);
+        need(w.wall < walls, id + " is on wall " + std::to_string(w.wall + 1) + ", which the outline does not have");
+        need(positive_size(w.width), id + " needs a width greater than 0 (it is " + fmt(w.width) + ")");
+        need(positive_size(w.depth), id + " needs a depth greater than 0 (it is " + fmt(w.depth) + ")");
+        need(std::isfinite(w.offset) && w.offset >= 0 && w.offset <= kMaxCoordinate,
+             id + " has an offset out of range");
+        need(std::isfinite(w.undercut) && w.undercut >= 0 && w.undercut <= kMaxCoordinate,
+             id + " has an undercut out of range");
+    }
+    for (std::size_t i = 0; i < f.pipes.size(); ++i) {
+        const std::string id = "Pipe " + std::to_string(i + 1);
+        need(in_range({f.pipes[i].x, f.pipes[i].y}), id + " is out of range");
+        need(positive_size(f.pipes[i].diameter),
+             id + " needs a diameter greater than 0 (it is " + fmt(f.pipes[i].diameter) + ")");
+    }
+}
+
 }  // namespace
+
+void drill_holes(std::vector<Piece>& pieces, const std::vector<FloorPipe>& pipes, double gap) {
+    constexpr double kGraze = 0.05;
+    for (const FloorPipe& pipe : pipes) {
+        const double d = pipe.diameter + 2 * gap, r = d / 2 - kGraze;
+        for (Piece& p : pieces) {
+            if (pipe.x + r <= p.x0 || pipe.x - r >= p.x1 || pipe.y + r <= p.y0 || pipe.y - r >= p.y1) continue;
+            bool reaches = false;
+            if (p.shape.empty()) {
+                const double dx = std::max({p.x0 - pipe.x, 0.0, pipe.x - p.x1});
+                const double dy = std::max({p.y0 - pipe.y, 0.0, pipe.y - p.y1});
+                reaches = std::hypot(dx, dy) < r;
+            } else {
+                // Inside the shape, or near enough one of its edges.
+                bool inside = false;
+                const std::vector<Pt>& s = p.shape;
+                for (std::size_t i = 0, j = s.size() - 1; i < s.size(); j = i++) {
+                    const Pt& a = s[j];
+                    const Pt& b = s[i];
+                    if ((a.y > pipe.y) != (b.y > pipe.y) && pipe.x < a.x + (pipe.y - a.y) * (b.x - a.x) / (b.y - a.y))
+                        inside = !inside;
+                    const double ex = b.x - a.x, ey = b.y - a.y, l2 = ex * ex + ey * ey;
+                    const double t = l2 > 0 ? clampd(((pipe.x - a.x) * ex + (pipe.y - a.y) * ey) / l2, 0, 1) : 0;
+                    if (std::hypot(pipe.x - a.x - t * ex, pipe.y - a.y - t * ey) < r) reaches = true;
+                }
+                reaches = reaches || inside;
+            }
+            if (reaches) p.holes.push_back({pipe.x, pipe.y, d});
+        }
+    }
+}
 
 std::vector<std::pair<double, double>> floor_on_line(const std::vector<Pt>& outline, double gap, double y) {
     return FloorShape(outline, gap).on_line(y);
 }
 
 double shrunk_floor_area(const std::vector<Pt>& outline, double gap) { return FloorShape(outline, gap).area(); }
+
+double shrunk_floor_area(const std::vector<Pt>& outline, const FloorFeatures& features, double gap) {
+    FloorFeatures f = features;
+    const std::vector<Pt> pts = normalised(outline, &f);
+    return floor_of(pts, f, gap, false).area();
+}
 
 int area_bound(const std::vector<Pt>& outline, const Board& board, double gap) {
     return static_cast<int>(std::ceil(shrunk_floor_area(outline, gap) / (board.length * board.width) - 1e-9));
@@ -387,6 +508,11 @@ int rules_bound(const std::vector<Pt>& outline, const Board& board, const Rules&
 
 void check_plan_input(const std::vector<Pt>& outline, const Board& board, const Rules& rules,
                       const LengthFormat& fmt) {
+    check_plan_input(outline, FloorFeatures{}, board, rules, fmt);
+}
+
+void check_plan_input(const std::vector<Pt>& outline, const FloorFeatures& features, const Board& board,
+                      const Rules& rules, const LengthFormat& fmt) {
     auto finite_nonneg = [&](double v, const char* what) {
         need(std::isfinite(v), std::string(what) + " is not a number");
         need(v >= 0, std::string(what) + " must not be negative (it is " + fmt(v) + ")");
@@ -424,17 +550,26 @@ void check_plan_input(const std::vector<Pt>& outline, const Board& board, const 
     need(area / (board.length * board.width) <= kMaxPieces,
          "Boards of " + fmt(board.length) + " x " + fmt(board.width) + " are too small to plan this floor");
     need(rules.gap < kMaxCoordinate, "The expansion gap is too large");
-    const std::vector<Pt> pts = normalised(outline);
-    need(!FloorShape(pts, rules.gap).empty(), "No floor is left inside an expansion gap of " + fmt(rules.gap));
-    need((rules.direction != RowDirection::Y && !too_many_pieces(pts, board, rules, false)) ||
-             (rules.direction != RowDirection::X && !too_many_pieces(pts, board, rules, true)),
+    check_features(features, outline.size(), fmt);
+    FloorFeatures f = features;
+    const std::vector<Pt> pts = normalised(outline, &f);
+    need(!floor_of(pts, f, rules.gap, false).empty(),
+         "No floor is left inside an expansion gap of " + fmt(rules.gap));
+    need((rules.direction != RowDirection::Y && !too_many_pieces(pts, f, board, rules, false)) ||
+             (rules.direction != RowDirection::X && !too_many_pieces(pts, f, board, rules, true)),
          "Boards of " + fmt(board.length) + " x " + fmt(board.width) + " are too small to plan this floor");
 }
 
 PlanResult make_plan(const std::vector<Pt>& outline, const Board& board, const Rules& rules,
                      const LengthFormat& fmt) {
-    check_plan_input(outline, board, rules, fmt);
-    const std::vector<Pt> pts = normalised(outline);
+    return make_plan(outline, FloorFeatures{}, board, rules, fmt);
+}
+
+PlanResult make_plan(const std::vector<Pt>& outline, const FloorFeatures& features, const Board& board,
+                     const Rules& rules, const LengthFormat& fmt) {
+    check_plan_input(outline, features, board, rules, fmt);
+    FloorFeatures f = features;
+    const std::vector<Pt> pts = normalised(outline, &f);
     PlanResult out;
     Oriented chosen;
     bool swap_xy = false;
@@ -443,8 +578,8 @@ PlanResult make_plan(const std::vector<Pt>& outline, const Board& board, const R
         // made sure one is left).
         Oriented x, y;
         const double half = detail::kSearchBudget / 2;
-        if (!too_many_pieces(pts, board, rules, false)) x = plan_one(pts, board, rules, false, half);
-        if (!too_many_pieces(pts, board, rules, true)) y = plan_one(pts, board, rules, true, half);
+        if (!too_many_pieces(pts, f, board, rules, false)) x = plan_one(pts, f, board, rules, false, half);
+        if (!too_many_pieces(pts, f, board, rules, true)) y = plan_one(pts, f, board, rules, true, half);
         double w = 0, h = 0;
         for (const Pt& p : pts) {
             w = std::max(w, p.x);
@@ -460,19 +595,24 @@ PlanResult make_plan(const std::vector<Pt>& outline, const Board& board, const R
         chosen = take_y ? std::move(y) : std::move(x);
     } else {
         swap_xy = rules.direction == RowDirection::Y;
-        chosen = plan_one(pts, board, rules, swap_xy, detail::kSearchBudget);
+        chosen = plan_one(pts, f, board, rules, swap_xy, detail::kSearchBudget);
     }
     need(chosen.ok, "No floor is left inside an expansion gap of " + fmt(rules.gap));
     out.direction = swap_xy ? RowDirection::Y : RowDirection::X;
     out.rows = std::move(chosen.built.rows);
     out.pieces = std::move(chosen.built.pieces);
     out.boards = chosen.built.boards;
-    out.bound = std::max(chosen.bound, area_bound(outline, board, rules.gap));
+    const FloorShape floor = floor_of(pts, f, rules.gap, false);
+    const int by_area = f.obstacles.empty() && f.doorways.empty()
+                            ? area_bound(outline, board, rules.gap)
+                            : static_cast<int>(std::ceil(floor.area() / (board.length * board.width) - 1e-9));
+    out.bound = std::max(chosen.bound, by_area);
     // A sliver of floor left without a piece could let a plan undercut the
     // bound; it is never shown above the plan's own count.
     out.bound = std::min(out.bound, out.boards);
     out.spare = static_cast<int>(std::ceil(out.boards * rules.spare_percent / 100 - 1e-9));
-    out.floor_area = FloorShape(pts, rules.gap).area();
+    out.floor_area = floor.area();
+    drill_holes(out.pieces, f.pipes, rules.gap);
     out.warnings = check_rules(out.pieces, rules, out.direction, fmt);
     return out;
 }

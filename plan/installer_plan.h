@@ -26,11 +26,38 @@ constexpr double kMaxPieces = 200000;
 void check_plan_input(const std::vector<Pt>& outline, const Board& board, const Rules& rules,
                       const LengthFormat& fmt = format_mm);
 
+// The most features a plan takes: obstacle corners in all, doorways, pipes.
+constexpr std::size_t kMaxFeatureCorners = 4096;
+constexpr std::size_t kMaxFeatureItems = 1024;
+
+// check_plan_input, and the features in the outline's frame: every corner
+// and centre in range, sizes positive, no more than the limits above. The
+// design checks how they stand against the walls before they get here.
+void check_plan_input(const std::vector<Pt>& outline, const FloorFeatures& features, const Board& board,
+                      const Rules& rules, const LengthFormat& fmt = format_mm);
+
 // The installer plan. Throws AppError (see check_plan_input). Deterministic:
 // the same input gives the same plan.
 // Messages and warnings word their lengths with `fmt`.
 PlanResult make_plan(const std::vector<Pt>& outline, const Board& board, const Rules& rules,
                      const LengthFormat& fmt = format_mm);
+
+// The plan of a room with obstacles, doorways and pipes (in the outline's
+// frame): laid on the floor less the gap around the walls and the obstacles,
+// with the doorways' openings, joints kept kPipeJointClearance off the pipes
+// where the rules allow, and every piece a pipe's hole (its diameter and the
+// gap on each side) reaches given that hole. Without features it is the plan
+// above.
+PlanResult make_plan(const std::vector<Pt>& outline, const FloorFeatures& features, const Board& board,
+                     const Rules& rules, const LengthFormat& fmt = format_mm);
+
+// Gives every piece a pipe's hole reaches that hole: the pipe's diameter and
+// `gap` on each side, centred on the pipe. A hole that only grazes a piece
+// (by less than the cut list's rounding) is left out of it.
+void drill_holes(std::vector<Piece>& pieces, const std::vector<FloorPipe>& pipes, double gap);
+
+// The floor of the outline and features less the gap (see FloorShape), mm^2.
+double shrunk_floor_area(const std::vector<Pt>& outline, const FloorFeatures& features, double gap);
 
 // Area of the outline less the gap (see FloorShape), mm^2.
 double shrunk_floor_area(const std::vector<Pt>& outline, double gap);

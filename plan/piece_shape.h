@@ -42,18 +42,6 @@ struct FloorPart {
 std::vector<std::vector<FloorPart>> parts_in_bands(const std::vector<FloorPart>& parts,
                                                    const std::vector<std::pair<double, double>>& bands);
 
-// An opening in a wall that the floor runs on into: wall `wall` of the
-// outline (from 0: outline[wall] to the next corner), the opening `offset`
-// along it from outline[wall], `width` wide and `depth` deep outwards, with a
-// jamb `undercut` on each side.
-struct FloorDoorway {
-    std::size_t wall = 0;
-    double offset = 0;
-    double width = 0;
-    double depth = 0;
-    double undercut = 0;
-};
-
 // The outline less an expansion gap at every wall: each wall moved inwards by
 // the gap, inside corners kept square (as a fitter cuts them); very sharp
 // corners are squared off at twice the gap. A self-crossing outline counts

@@ -387,10 +387,14 @@ void candidates(const RowGrid& grid, const Search& s, int j, double T, Rng& rng,
 // Runs with the same ends and options (rows of one straight stretch of wall),
 // in row order.
 std::vector<std::vector<int>> same_runs(const RowGrid& grid, const std::vector<int>& movable) {
-    std::map<std::pair<long long, long long>, std::vector<int>> by_ends;
+    // Runs of the same ends share their options, unless a pipe near one
+    // of them narrowed its start pieces: the options are part of the key.
+    std::map<std::vector<long long>, std::vector<int>> by_ends;
     for (int j : movable) {
         const Run& r = grid.runs[static_cast<std::size_t>(j)];
-        by_ends[{std::llround(r.s * 1000), std::llround(r.e * 1000)}].push_back(j);
+        std::vector<long long> key{std::llround(r.s * 1000), std::llround(r.e * 1000)};
+        for (const RunOption& o : r.opts) key.insert(key.end(), {o.k, std::llround(o.lo * 1000), std::llround(o.hi * 1000)});
+        by_ends[key].push_back(j);
     }
     std::vector<std::vector<int>> out;
     for (auto& [key, runs] : by_ends)

@@ -3,6 +3,7 @@
 // the cut list and their users: outline points, laying rules, the board, the
 // laid pieces and rows, and a plan's result. Plain C++; all lengths are
 // millimetres.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,42 @@ using LengthFormat = std::function<std::string(double mm)>;
 // Millimetres with up to one decimal ("300 mm", "12.5 mm").
 std::string format_mm(double mm);
 
+// A hole drilled through a piece for a pipe: its centre, in the pieces'
+// frame, and its diameter.
+struct Hole {
+    double x = 0, y = 0;
+    double d = 0;
+};
+
+// An opening in a wall that the floor runs on into: wall `wall` of the
+// outline (from 0: outline[wall] to the next corner), the opening `offset`
+// along it from outline[wall], `width` wide and `depth` deep outwards, with a
+// jamb `undercut` on each side.
+struct FloorDoorway {
+    std::size_t wall = 0;
+    double offset = 0;
+    double width = 0;
+    double depth = 0;
+    double undercut = 0;
+};
+
+// A pipe through the floor: its centre and diameter.
+struct FloorPipe {
+    double x = 0, y = 0;
+    double diameter = 0;
+};
+
+// What stands in a room besides its walls, in the outline's frame:
+// obstacles (closed polygons where no floor is laid, kept the gap clear of),
+// doorways the floor runs on into, and pipes whose piece is drilled with a
+// hole of the diameter and the gap on each side.
+struct FloorFeatures {
+    std::vector<std::vector<Pt>> obstacles;
+    std::vector<FloorDoorway> doorways;
+    std::vector<FloorPipe> pipes;
+    bool empty() const { return obstacles.empty() && doorways.empty() && pipes.empty(); }
+};
+
 // One laid piece. The rectangle is in millimetres relative to the outline's
 // bounding-box top-left corner, x to the right, y down: the bounding box of
 // the floor the piece covers. A piece that does not fill it (notched at a
@@ -53,6 +90,9 @@ struct Piece {
     // Empty when the piece covers its whole rectangle; else its floor outline
     // in the same frame, one simple polygon, vertices in order around it.
     std::vector<Pt> shape;
+    // Holes drilled for pipes that reach the piece (a hole on its edge is
+    // drilled with the piece beside it in place).
+    std::vector<Hole> holes;
 };
 
 struct Row {

@@ -195,6 +195,60 @@ Interval below(double f0, double f1, double c) {
     return f0 <= c ? Interval{0, u} : Interval{u, 1};
 }
 
+// The start pieces of `o` (a run from s, boards B long) whose joints keep
+// out of the open x-ranges `zones`, as options of their own; none when every
+// start piece puts a joint in one.
+std::vector<RunOption> avoiding(const RunOption& o, double s, double B, const std::vector<Interval>& zones) {
+    // The start lengths a that put a joint s + a + j * B inside a zone.
+    std::vector<Interval> banned;
+    for (int j = 0; j <= o.k; ++j)
+        for (const Interval& z : zones) {
+            const double lo = z.first - s - j * B, hi = z.second - s - j * B;
+            if (hi > o.lo && lo < o.hi) banned.push_back({lo, hi});
+        }
+    if (banned.empty()) return {o};
+    std::sort(banned.begin(), banned.end());
+    std::vector<RunOption> out;
+    double from = o.lo;
+    for (const Interval& b : banned) {
+        if (b.first > from) {
+            RunOption part = o;
+            part.lo = from;
+            part.hi = std::min(o.hi, b.first);
+            out.push_back(part);
+        }
+        from = std::max(from, b.second);
+        if (from > o.hi) break;
+    }
+    if (from <= o.hi) {
+        RunOption part = o;
+        part.lo = from;
+        out.push_back(part);
+    }
+    return out;
+}
+
+// Narrows the run's options to the start pieces that keep its joints clear
+// of the pipes near its strip, where they leave any.
+void keep_joints_off_pipes(Run& run, Interval strip, double B, const std::vector<FloorPipe>& pipes) {
+    std::vector<Interval> zones;
+    for (const FloorPipe& p : pipes) {
+        const double reach = p.diameter / 2 + kPipeJointClearance;
+        // How far the pipe's centre lies off the strip, across it.
+        const double dy = p.y < strip.first ? strip.first - p.y : p.y > strip.second ? p.y - strip.second : 0.0;
+        if (dy >= reach) continue;
+        const double half = std::sqrt(reach * reach - dy * dy);
+        if (p.x + half <= run.s || p.x - half >= run.e) continue;
+        zones.push_back({p.x - half, p.x + half});
+    }
+    if (zones.empty()) return;
+    std::vector<RunOption> opts;
+    for (const RunOption& o : run.opts)
+        for (RunOption& part : avoiding(o, run.s, B, zones)) opts.push_back(part);
+    // A run that cannot keep clear of them is laid as it would be without.
+    if (!opts.empty()) run.opts = std::move(opts);
+}
+
 }  // namespace
 
 GridEdges balanced_grid(const FloorShape& floor, const Board& board, const Rules& rules) {
@@ -340,7 +394,8 @@ GridEstimate GridEstimator::estimate(const GridEdges& grid) const {
     return est;
 }
 
-RowGrid build_row_grid(const FloorShape& floor, const GridEdges& grid, const Board& board, const Rules& rules) {
+RowGrid build_row_grid(const FloorShape& floor, const GridEdges& grid, const Board& board, const Rules& rules,
+                       const std::vector<FloorPipe>& pipes) {
     RowGrid out;
     if (grid.edges.size() < 2) return out;
     std::vector<Interval> bands;
@@ -406,6 +461,7 @@ RowGrid build_row_grid(const FloorShape& floor, const GridEdges& grid, const Boa
                     o.lo = o.hi = std::min(B, o.rem);
                     run.opts.push_back(o);
                 }
+                if (!pipes.empty()) keep_joints_off_pipes(run, band.first, B, pipes);
             }
             out.runs.push_back(std::move(run));
         }

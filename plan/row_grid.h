@@ -111,11 +111,18 @@ private:
     Rules rules_;
 };
 
+// How near a pipe (mm from its side) the grid keeps joints where a run can
+// be laid otherwise: the drill hole then lies whole in one piece.
+inline constexpr double kPipeJointClearance = 50;
+
 // The grid of `floor` along these edges for this board and these rules. A
 // strip whose floor folds back on itself along the rows is cut in two where
 // a wall corner lies, so that every piece's floor is one polygon. No runs
-// when nothing of the floor is left.
-RowGrid build_row_grid(const FloorShape& floor, const GridEdges& grid, const Board& board, const Rules& rules);
+// when nothing of the floor is left. A run over a pipe of `pipes` is given
+// only the start pieces that keep its joints kPipeJointClearance clear of the
+// pipe, where it has any.
+RowGrid build_row_grid(const FloorShape& floor, const GridEdges& grid, const Board& board, const Rules& rules,
+                       const std::vector<FloorPipe>& pipes = {});
 
 }  // namespace detail
 }  // namespace plk::plan

@@ -185,4 +185,40 @@ inline Outline slanted_stepped(Gen& g, double w, double h) {
             {g.uniform(0, w * 0.1), h - g.uniform(0, h * 0.2)}};
 }
 
+// Features drawn at random for a room (its bounding box w x h from 0, 0):
+// `obstacles` boxes (one in four a diamond) of 80 mm up to a third of the
+// room, `doorways` openings on random walls, `pipes` pipes of 10 to 40 mm.
+// Nothing checks them against the room: the caller keeps those its room
+// allows.
+inline FloorFeatures random_features(Gen& g, const Outline& room, int obstacles, int doorways, int pipes) {
+    FloorFeatures f;
+    double w = 0, h = 0;
+    for (const Pt& p : room) {
+        w = std::max(w, p.x);
+        h = std::max(h, p.y);
+    }
+    for (int i = 0; i < obstacles; ++i) {
+        const double bw = g.uniform(80, std::max(100.0, w / 3)), bh = g.uniform(80, std::max(100.0, h / 3));
+        const double x = g.uniform(0, std::max(0.0, w - bw)), y = g.uniform(0, std::max(0.0, h - bh));
+        if (g.below(4) == 0)
+            f.obstacles.push_back({{x + bw / 2, y}, {x + bw, y + bh / 2}, {x + bw / 2, y + bh}, {x, y + bh / 2}});
+        else
+            f.obstacles.push_back({{x, y}, {x + bw, y}, {x + bw, y + bh}, {x, y + bh}});
+    }
+    for (int i = 0; i < doorways && !room.empty(); ++i) {
+        FloorDoorway d;
+        d.wall = static_cast<std::size_t>(g.below(static_cast<int>(room.size())));
+        const Pt& a = room[d.wall];
+        const Pt& b = room[(d.wall + 1) % room.size()];
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        d.width = std::min(1200.0, len * g.uniform(0.2, 0.8));
+        d.offset = g.uniform(0, std::max(0.0, len - d.width));
+        d.depth = g.uniform(50, 300);
+        d.undercut = g.uniform(0, 30);
+        f.doorways.push_back(d);
+    }
+    for (int i = 0; i < pipes; ++i) f.pipes.push_back({g.uniform(0, w), g.uniform(0, h), g.uniform(10, 40)});
+    return f;
+}
+
 }  // namespace plk::plan::rooms

@@ -83,15 +83,19 @@ inline ClassicCutList prove_classic(const DesignState& design, const std::string
     const plan::Board board = design_board(d);
     plan::Rules rules;
     rules.gap = 0;
+    const plan::FloorFeatures features = features_mm(d);
     const plan::testing::CutListReport rep = plan::testing::check_cut_list(
-        plan::cut_list_csv(list.pieces), outline_mm(d), board, rules, w.boards + list.more_boards);
+        plan::cut_list_csv(list.pieces), outline_mm(d), features, board, rules, w.boards + list.more_boards, 0,
+        design_rules(d).gap);
     std::vector<std::string> faults;
     for (const std::string& f : rep.faults)
         if (f.find("same factory end") == std::string::npos) faults.push_back(f);
     EXPECT_TRUE(faults.empty()) << join(faults);
     EXPECT_TRUE(rep.off_floor.empty()) << join(rep.off_floor);
 
-    const plan::FloorShape floor(outline_mm(d), 0);
+    const plan::FloorShape floor = features.obstacles.empty() && features.doorways.empty()
+                                       ? plan::FloorShape(outline_mm(d), 0)
+                                       : plan::FloorShape(outline_mm(d), 0, features.obstacles, features.doorways);
     double area = 0;
     for (const plan::Piece& p : list.pieces) {
         EXPECT_LE(p.length, board.length + 1e-3) << "piece " << p.number;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "design/installer_settings.h"
+#include "design/room_features.h"
 #include "layout/plan_inputs.h"
 #include "platform/error.h"
 #include "tests/layout/classic_proof.h"
@@ -131,6 +132,81 @@ TEST_P(RoomPlans, BothCutListsProveTheirPlans) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Quarter, RoomPlans, ::testing::Range(0, kShards));
+
+constexpr int kFeatureRooms = 96;
+
+// Room i of the set with features: a room of the first five kinds with up to
+// 3 obstacles, 2 doorways and 3 pipes drawn at random, each kept when the
+// design takes it (inside the floor, clear of the others).
+RoomCase featured_case(Gen& g, int i) {
+    RoomCase c = room_case(g, i % 5);
+    c.name = "featured " + c.name + " #" + std::to_string(i);
+    DesignState& d = c.design;
+    const std::vector<plan::Pt> room = outline_mm(d);
+    const plan::FloorFeatures f = plan::rooms::random_features(g, room, g.below(4), g.below(3), g.below(4));
+    const double px_per_mm = d.grid_pixels / d.feet_per_grid / 304.8;
+    // The outline's box starts at (30, 30) on the canvas.
+    auto keep = [&](auto add) {
+        RoomFeatures trial = d.room;
+        add(trial);
+        try {
+            check_room_features(d, trial);
+            d.room = std::move(trial);
+        } catch (const AppError&) {
+        }
+    };
+    for (const std::vector<plan::Pt>& o : f.obstacles)
+        keep([&](RoomFeatures& r) {
+            Obstacle ob;
+            for (const plan::Pt& q : o) ob.corners.push_back({30 + q.x * px_per_mm, 30 + q.y * px_per_mm});
+            r.obstacles.push_back(ob);
+        });
+    for (const plan::FloorDoorway& w : f.doorways)
+        keep([&](RoomFeatures& r) {
+            r.doorways.push_back({static_cast<std::int32_t>(w.wall + 1), w.offset * px_per_mm, w.width * px_per_mm,
+                                  w.depth * px_per_mm, w.undercut * px_per_mm});
+        });
+    for (const plan::FloorPipe& p : f.pipes)
+        keep([&](RoomFeatures& r) {
+            r.pipes.push_back({30 + p.x * px_per_mm, 30 + p.y * px_per_mm, p.diameter * px_per_mm});
+        });
+    c.name += " (" + std::to_string(d.room.obstacles.size()) + " obstacles, " +
+              std::to_string(d.room.doorways.size()) + " doorways, " + std::to_string(d.room.pipes.size()) + " pipes)";
+    return c;
+}
+
+// Rooms with obstacles, doorways and pipes: both plans' cut lists proved
+// from the CSV alone on the room's floor, the installer's holes with them.
+TEST(RoomPlans, FeaturedRoomsProveTheirPlans) {
+    Gen g(4242);
+    int featured = 0, drilled = 0, installer = 0;
+    for (int i = 0; i < kFeatureRooms; ++i) {
+        const RoomCase c = featured_case(g, i);
+        featured += !c.design.room.empty();
+        test::prove_classic(c.design, c.name + ", classic", false);
+        SCOPED_TRACE(c.name + ", installer");
+        DesignState d = c.design;
+        d.installer.plan = kInstallerPlan;
+        ChosenPlanRun r;
+        try {
+            r = run_chosen_plan(d, {}, false);
+        } catch (const AppError& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        ++installer;
+        const plan::testing::CutListReport rep =
+            plan::testing::check_cut_list(plan::cut_list_csv(r.pieces), outline_mm(d), features_mm(d), design_board(d),
+                                          design_rules(d), r.plan.boards);
+        EXPECT_TRUE(rep.faults.empty()) << test::join(rep.faults);
+        EXPECT_TRUE(rep.off_floor.empty()) << test::join(rep.off_floor);
+        drilled += rep.drilled;
+    }
+    // The draw keeps most rooms' features.
+    EXPECT_GE(featured, kFeatureRooms / 2);
+    std::printf("featured rooms: %d with features, %d installer plans, %d drilled pieces\n", featured, installer,
+                drilled);
+}
 
 }  // namespace
 }  // namespace plk

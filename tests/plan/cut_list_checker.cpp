@@ -32,6 +32,7 @@ struct Line {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0, length = 0, width = 0;
     std::string from, offcut;
     Poly shape;  // as given: empty for a whole rectangle
+    std::vector<Hole> holes;
     Poly poly;   // the piece's floor: its shape or its rectangle
     // Along and across the row, and the polygon in that frame.
     double lo = 0, hi = 0, c0 = 0, c1 = 0;
@@ -163,12 +164,31 @@ bool end_span(const Poly& local, double at, double& a, double& b) {
     return any;
 }
 
+// True when the piece's end on the line u = at is broken in two or more
+// (a board cut across through an obstacle inside it: each side is notched
+// round it, and the cut is no joint between boards but an edge at the
+// obstacle).
+bool broken_end(const Poly& local, double at) {
+    std::vector<std::pair<double, double>> spans;
+    for (std::size_t i = 0; i < local.size(); ++i) {
+        const Pt& p = local[i];
+        const Pt& q = local[(i + 1) % local.size()];
+        if (std::fabs(p.x - at) > kRule || std::fabs(q.x - at) > kRule) continue;
+        spans.push_back({std::min(p.y, q.y), std::max(p.y, q.y)});
+    }
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].first > spans[i - 1].second + kTol) return true;
+    return false;
+}
+
 // Two pieces of a row meet end to end (a joint) when the end of one lies on
 // the start of the other and they share more than kTol of it across.
 bool meets(const Line& a, const Line& b) {
     if (std::fabs(b.lo - a.hi) > kTol) return false;
     double a0, a1, b0, b1;
     if (!end_span(a.local, a.hi, a0, a1) || !end_span(b.local, b.lo, b0, b1)) return false;
+    if (broken_end(a.local, a.hi) && broken_end(b.local, b.lo)) return false;
     return std::min(a1, b1) - std::max(a0, b0) > kTol;
 }
 
@@ -198,25 +218,81 @@ double narrowest_rip(const Line& l) {
     return best;
 }
 
+// A circle as a polygon of 64 corners on it.
+Path circle(double x, double y, double r) {
+    Path out;
+    for (int i = 0; i < 64; ++i) {
+        const double t = i * std::acos(-1.0) / 32;
+        out.emplace_back(units(x + r * std::cos(t)), units(y + r * std::sin(t)));
+    }
+    return out;
+}
+
+// The room's floor less the gap: the outline moved in by it; each doorway's
+// opening added, a rectangle from the floor's edge out through its wall to
+// its depth, the jambs undercut on each side; the obstacles, grown by the
+// gap, taken out.
+Paths room_floor(const Poly& outline, const FloorFeatures& f, double gap) {
+    Paths floor = floor_less(outline, gap);
+    Paths openings;
+    const Paths room = floor_less(outline, 0);
+    for (const FloorDoorway& w : f.doorways) {
+        if (w.wall >= outline.size()) continue;
+        const Pt a = outline[w.wall], b = outline[(w.wall + 1) % outline.size()];
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        if (!(len > 0)) continue;
+        const double ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
+        // Outwards: the side of the wall's middle that is not the room.
+        double nx = -uy, ny = ux;
+        const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+        if (in_paths(room, mx + nx * 0.5, my + ny * 0.5)) {
+            nx = -nx;
+            ny = -ny;
+        }
+        auto at = [&](double s, double t) {
+            return ClipperLib::IntPoint(units(a.x + ux * s + nx * t), units(a.y + uy * s + ny * t));
+        };
+        const double s0 = w.offset - w.undercut, s1 = w.offset + w.width + w.undercut;
+        openings.push_back({at(s0, -gap - 0.01), at(s1, -gap - 0.01), at(s1, w.depth), at(s0, w.depth)});
+    }
+    if (!openings.empty()) floor = clip(ClipperLib::ctUnion, floor, openings);
+    Paths blocks;
+    for (const Poly& o : f.obstacles) {
+        Paths clean;
+        ClipperLib::SimplifyPolygon(path_of(o), clean, ClipperLib::pftNonZero);
+        for (Path& p : gap > 0 ? offset_by(clean, gap) : clean) blocks.push_back(p);
+    }
+    if (!blocks.empty()) floor = clip(ClipperLib::ctDifference, floor, blocks);
+    return floor;
+}
+
 }  // namespace
 
 CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outline_in, const Board& board,
                              const Rules& rules, int boards, double length_slack) {
+    return check_cut_list(csv, outline_in, FloorFeatures{}, board, rules, boards, length_slack);
+}
+
+CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outline_in, const FloorFeatures& features,
+                             const Board& board, const Rules& rules, int boards, double length_slack,
+                             double hole_gap) {
+    const double pipe_gap = hole_gap >= 0 ? hole_gap : rules.gap;
     CutListReport rep;
     auto fault = [&](const std::string& s) { rep.faults.push_back(s); };
     std::vector<std::string> lines = split(csv, '\n');
-    if (lines.empty() ||
-        lines[0] != "piece,row,board,x0_mm,y0_mm,x1_mm,y1_mm,length_mm,width_mm,from,offcut,shape") {
+    const std::string header = "piece,row,board,x0_mm,y0_mm,x1_mm,y1_mm,length_mm,width_mm,from,offcut,shape";
+    if (lines.empty() || (lines[0] != header && lines[0] != header + ",holes")) {
         fault("bad header");
         return rep;
     }
+    const std::size_t fields = lines[0] == header ? 12 : 13;
     if (!lines.back().empty()) fault("last line not ended");
     lines.pop_back();
     std::vector<Line> ps;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string> f = split(lines[i], ',');
         const std::string at = "line " + std::to_string(i + 1) + ": ";
-        if (f.size() != 12) {
+        if (f.size() != fields) {
             fault(at + std::to_string(f.size()) + " fields");
             continue;
         }
@@ -236,6 +312,17 @@ CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outl
                     break;
                 }
                 l.shape.push_back({std::stod(xy[0]), std::stod(xy[1])});
+            }
+        }
+        if (fields == 13 && !f[12].empty()) {
+            for (const std::string& v : split(f[12], ';')) {
+                const std::vector<std::string> h = split(v, ' ');
+                if (h.size() != 3 || !one_decimal(h[0]) || !one_decimal(h[1]) || !one_decimal(h[2])) {
+                    fault(at + "bad hole '" + v + "'");
+                    ok = false;
+                    break;
+                }
+                l.holes.push_back({std::stod(h[0]), std::stod(h[1]), std::stod(h[2])});
             }
         }
         if (!ok) continue;
@@ -407,7 +494,18 @@ CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outl
         p.x -= mx;
         p.y -= my;
     }
-    const Paths floor = floor_less(outline, rules.gap);
+    FloorFeatures room = features;
+    for (Poly& o : room.obstacles)
+        for (Pt& p : o) {
+            p.x -= mx;
+            p.y -= my;
+        }
+    for (FloorPipe& p : room.pipes) {
+        p.x -= mx;
+        p.y -= my;
+    }
+    const bool plain = room.obstacles.empty() && room.doorways.empty();
+    const Paths floor = plain ? floor_less(outline, rules.gap) : room_floor(outline, room, rules.gap);
     rep.floor_area = paths_area(floor);
     double perimeter = 0;
     for (const Path& p : floor)
@@ -416,7 +514,7 @@ CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outl
                 std::hypot(static_cast<double>(p[i].X - p[j].X), static_cast<double>(p[i].Y - p[j].Y)) / kUnits;
 
     // Inside that floor, to kTol.
-    const Paths loose = floor_less(outline, rules.gap - kTol);
+    const Paths loose = plain ? floor_less(outline, rules.gap - kTol) : offset_by(floor, kTol);
     int outside = 0;
     for (const Line& l : ps) {
         rep.area += area_of(l.poly);
@@ -432,7 +530,7 @@ CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outl
         rep.off_floor.push_back("pieces cover " + num(rep.area) + " mm2 of " + num(rep.floor_area) + " mm2 of floor");
 
     // And every sample point of the floor (1 mm clear of its edge) lies in a piece.
-    const Paths inner = floor_less(outline, rules.gap + 1);
+    const Paths inner = plain ? floor_less(outline, rules.gap + 1) : offset_by(floor, -1);
     const int grid = 60;
     int uncovered = 0;
     for (int gy = 0; gy <= grid; ++gy)
@@ -453,6 +551,33 @@ CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outl
             if (!hit) ++uncovered;
         }
     if (uncovered) fault(std::to_string(uncovered) + " floor points not covered");
+
+    // Holes: each is a pipe's, of its diameter and the gap on each side, and
+    // reaches its piece; each pipe's hole is in every piece it reaches.
+    for (const Line& l : ps) {
+        if (!l.holes.empty()) ++rep.drilled;
+        for (const Hole& h : l.holes) {
+            const std::string id = "piece " + std::to_string(l.piece) + ": hole at " + num(h.x) + " " + num(h.y);
+            bool pipe = false;
+            for (const FloorPipe& p : room.pipes)
+                pipe = pipe || (std::fabs(p.x - h.x) <= kTol && std::fabs(p.y - h.y) <= kTol &&
+                                std::fabs(p.diameter + 2 * pipe_gap - h.d) <= kTol);
+            if (!pipe) fault(id + " is no pipe's");
+            if (paths_area(clip(ClipperLib::ctIntersection, {circle(h.x, h.y, h.d / 2 + 0.2)}, {path_of(l.poly)})) <= 0)
+                fault(id + " misses its piece");
+        }
+    }
+    for (const FloorPipe& p : room.pipes) {
+        const double d = p.diameter + 2 * pipe_gap;
+        for (const Line& l : ps) {
+            const double met = paths_area(clip(ClipperLib::ctIntersection, {circle(p.x, p.y, d / 2)}, {path_of(l.poly)}));
+            if (met <= 2) continue;
+            bool listed = false;
+            for (const Hole& h : l.holes) listed = listed || (std::fabs(p.x - h.x) <= kTol && std::fabs(p.y - h.y) <= kTol);
+            if (!listed)
+                fault("piece " + std::to_string(l.piece) + " lacks the hole of the pipe at " + num(p.x) + " " + num(p.y));
+        }
+    }
 
     // The laying rules, judged on the printed figures.
     auto say = [&](const std::string& s) { rep.broken.push_back(s); };

@@ -24,6 +24,7 @@ struct CutListReport {
     std::vector<int> narrow_rows;   // rows with a rip narrower than the rule
     int pieces = 0;
     int shaped = 0;          // pieces with a shape
+    int drilled = 0;         // pieces with a hole
     double area = 0;         // mm^2 the pieces cover
     double floor_area = 0;   // mm^2 of the floor less the gap
 };
@@ -33,5 +34,16 @@ struct CutListReport {
 // as that board (a plan laid on drawing pixels is exact to a pixel only).
 CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outline, const Board& board,
                              const Rules& rules, int boards, double length_slack = 0);
+
+// The same for a room with obstacles, doorways and pipes (outline frame):
+// the floor is the outline less the gap, with the doorways' openings, less
+// the obstacles grown by the gap. Each pipe's hole (its diameter and the gap
+// on each side) must be listed, in the `holes` column, by every piece it
+// reaches and by no other. `hole_gap`, when not negative, is the gap round
+// the pipes in place of the rules' (a plan that leaves no gap at the walls
+// may still drill with one).
+CutListReport check_cut_list(const std::string& csv, const std::vector<Pt>& outline, const FloorFeatures& features,
+                             const Board& board, const Rules& rules, int boards, double length_slack = 0,
+                             double hole_gap = -1);
 
 }  // namespace plk::plan::testing

@@ -1,0 +1,216 @@
+// The installer plan of rooms with fixed units, columns, doorways and pipes:
+// laid around the obstacles and into the doorways, the pieces over pipes
+// drilled, every cut list proved by the checker.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "plan/cut_list.h"
+#include "plan/cut_words.h"
+#include "plan/installer_plan.h"
+#include "platform/error.h"
+#include "testing/rooms.h"
+#include "tests/plan/cut_list_checker.h"
+
+namespace plk::plan {
+namespace {
+
+using Poly = std::vector<Pt>;
+
+Poly box(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+
+// The plan's cut list passes the checker: no fault, nothing off the floor,
+// no rule broken.
+testing::CutListReport proved(const std::vector<Pt>& room, const FloorFeatures& f, const PlanResult& plan,
+                              const Board& board = {}, const Rules& rules = {}) {
+    testing::CutListReport rep = testing::check_cut_list(cut_list_csv(plan.pieces), room, f, board, rules, plan.boards);
+    for (const std::string& s : rep.faults) ADD_FAILURE() << s;
+    for (const std::string& s : rep.off_floor) ADD_FAILURE() << s;
+    return rep;
+}
+
+// The room measured in the request: 4.5 x 3.7 m, an L kitchen block of
+// 2.94 m^2 against the top and left walls (4500 x 600 along the top, 600 x
+// 400 more down the left).
+TEST(RoomPlan, KitchenBlockSavesBoards) {
+    const std::vector<Pt> room = rooms::rect(4500, 3700);
+    FloorFeatures f;
+    f.obstacles.push_back({{0, 0}, {4500, 0}, {4500, 600}, {600, 600}, {600, 1000}, {0, 1000}});
+    const PlanResult bare = make_plan(room, {}, {});
+    const PlanResult kitchen = make_plan(room, f, {}, {});
+    // Floor: 4480 x 3680 less what the block grown by the gap takes of it,
+    // 4480 x 600 along the top and 600 x 400 down the left:
+    // 16 486 400 - 2 688 000 - 240 000.
+    EXPECT_NEAR(kitchen.floor_area, 13558400, 1);
+    EXPECT_EQ(bare.boards, 70);
+    EXPECT_LE(kitchen.boards, 59);
+    EXPECT_LE(kitchen.boards - kitchen.bound, bare.boards - bare.bound + 1);
+    const testing::CutListReport rep = proved(room, f, kitchen);
+    EXPECT_TRUE(rep.broken.empty()) << rep.broken.front();
+    // The rows that meet the block's inside corner are notched.
+    EXPECT_GT(rep.shaped, 0);
+}
+
+// Columns and blocks of every kind: against a wall, free-standing, smaller
+// than a board's width, slanted, two side by side.
+TEST(RoomPlan, LaysAroundObstacles) {
+    const std::vector<Pt> room = rooms::rect(4500, 3700);
+    const PlanResult bare = make_plan(room, {}, {});
+    const Poly diamond{{2000, 1500}, {2200, 1700}, {2000, 1900}, {1800, 1700}};
+    const struct {
+        const char* name;
+        std::vector<Poly> obstacles;
+        bool notched;  // some piece must be notched round it
+    } cases[] = {
+        {"column 300 x 300", {box(2000, 1500, 2300, 1800)}, true},
+        {"column within one row", {box(2000, 1530, 2100, 1600)}, true},
+        {"column on the right wall", {box(4200, 1000, 4500, 1300)}, false},
+        {"island and column", {box(1200, 1200, 2800, 2100), box(3600, 600, 3900, 900)}, true},
+        {"slanted column", {diamond}, true},
+        {"units side by side", {box(0, 0, 1200, 600), box(1200, 0, 2400, 600)}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FloorFeatures f;
+        f.obstacles = c.obstacles;
+        for (RowDirection dir : {RowDirection::X, RowDirection::Y}) {
+            Rules rules;
+            rules.direction = dir;
+            const PlanResult plan = make_plan(room, f, {}, rules);
+            const testing::CutListReport rep = proved(room, f, plan, {}, rules);
+            if (c.notched) {
+                EXPECT_GT(rep.shaped, 0);
+            }
+            // Less floor, but more cuts: at most a few boards more than the
+            // bare room (70 today, 72 to 74 with a small or slanted column).
+            EXPECT_LE(plan.boards, bare.boards + 4);
+        }
+    }
+}
+
+// A doorway on the bottom wall (wall 2 runs from (4500, 3700) to (0, 3700)):
+// the floor runs on 900 + 2 x 20 wide into the opening, 100 mm deep past
+// the wall and across the gap.
+TEST(RoomPlan, DoorwayExtendsTheFloor) {
+    const std::vector<Pt> room = rooms::rect(4500, 3700);
+    FloorFeatures f;
+    f.doorways.push_back({2, 1000, 900, 100, 20});
+    const PlanResult plan = make_plan(room, f, {}, {});
+    EXPECT_NEAR(plan.floor_area, 16486400 + 940 * 110, 1);
+    proved(room, f, plan);
+    double lowest = 0;
+    for (const Piece& p : plan.pieces) lowest = std::max(lowest, p.y1);
+    EXPECT_NEAR(lowest, 3800, 0.01);
+}
+
+// Two radiator pipes of 15 mm, 150 mm apart, near the top wall: each hole is
+// 35 mm (the gap each side) and lies in the pieces it reaches; the cut list
+// gains its holes column and the words say where to drill.
+TEST(RoomPlan, PipesAreDrilled) {
+    const std::vector<Pt> room = rooms::rect(4500, 3700);
+    FloorFeatures f;
+    f.pipes = {{1800, 120, 15}, {1950, 120, 15}};
+    const PlanResult plan = make_plan(room, f, {}, {});
+    const std::string csv = cut_list_csv(plan.pieces);
+    EXPECT_EQ(csv.substr(0, csv.find('\n')), std::string(kCutListHeader) + ",holes");
+    const testing::CutListReport rep = proved(room, f, plan);
+    EXPECT_GE(rep.drilled, 1);
+    int holes = 0;
+    for (const Piece& p : plan.pieces)
+        for (const Hole& h : p.holes) {
+            ++holes;
+            EXPECT_DOUBLE_EQ(h.d, 35);
+            // No joint within 50 mm of the pipe: the hole is the piece's alone.
+            EXPECT_GE(h.x - p.x0, 50 + 7.5 - 1e-6);
+            EXPECT_GE(p.x1 - h.x, 50 + 7.5 - 1e-6);
+            const std::string words = cut_words(p, {});
+            EXPECT_NE(words.find("drill 35 mm at "), std::string::npos) << words;
+        }
+    // A hole that reaches across a row's edge is in both rows' pieces.
+    EXPECT_GE(holes, 2);
+    // Without pipes the list keeps its twelve columns.
+    EXPECT_EQ(cut_list_csv(make_plan(room, {}, {}).pieces).find("holes"), std::string::npos);
+}
+
+// The checker finds what a plan of such a room can get wrong: a piece laid
+// over an obstacle, a hole left out, a hole where no pipe is.
+TEST(RoomPlan, CheckerFindsFeatureFaults) {
+    const std::vector<Pt> room = rooms::rect(4500, 3700);
+    FloorFeatures f;
+    f.obstacles.push_back(box(2000, 1500, 2300, 1800));
+    f.pipes = {{800, 1000, 15}};
+    // The bare room's plan covers the column.
+    const PlanResult bare = make_plan(room, {}, {});
+    EXPECT_FALSE(testing::check_cut_list(cut_list_csv(bare.pieces), room, f, {}, {}, bare.boards).off_floor.empty());
+
+    const PlanResult plan = make_plan(room, f, {}, {});
+    std::vector<Piece> pieces = plan.pieces;
+    Piece* drilled = nullptr;
+    for (Piece& p : pieces)
+        if (!p.holes.empty()) drilled = &p;
+    ASSERT_NE(drilled, nullptr);
+    auto faults = [&](const std::vector<Piece>& ps) {
+        std::string all;
+        for (const std::string& s : testing::check_cut_list(cut_list_csv(ps), room, f, {}, {}, plan.boards).faults)
+            all += s + "\n";
+        return all;
+    };
+    EXPECT_EQ(faults(pieces), "");
+    drilled->holes.front().x += 300;
+    EXPECT_NE(faults(pieces).find("is no pipe's"), std::string::npos);
+    // Another piece keeps the column: the hole list without the pipe's hole.
+    drilled->holes.front() = {2100, 1650, 35};
+    const std::string moved = faults(pieces);
+    EXPECT_NE(moved.find("lacks the hole of the pipe at 800.0 1000.0"), std::string::npos) << moved;
+}
+
+// The fitter's words for a drilled piece, worked by hand: a piece from
+// x 1000 to 1800, y 10 to 202; the pipe at (1412, 106): 412 from the left
+// end, 96 from the top edge.
+TEST(RoomPlan, DrillWords) {
+    Piece p;
+    p.x0 = 1000;
+    p.x1 = 1800;
+    p.y0 = 10;
+    p.y1 = 202;
+    p.length = 800;
+    p.width = 192;
+    p.holes = {{1412, 106, 36}};
+    EXPECT_EQ(cut_words(p, {}), "cut to 800 mm, drill 36 mm at 412 mm from the left end, 96 mm from the top edge");
+    p.holes = {{1412, 190, 36}};
+    EXPECT_EQ(cut_words(p, {}), "cut to 800 mm, drill 36 mm at 412 mm from the left end, 12 mm from the bottom edge");
+    p.holes = {{1412, 5, 36}};
+    EXPECT_EQ(cut_words(p, {}),
+              "cut to 800 mm, drill 36 mm at 412 mm from the left end, centred 5 mm beyond the top edge");
+}
+
+// A room without features plans exactly as before; bad features are refused
+// with their item named.
+TEST(RoomPlan, NoFeaturesSamePlanAndBadFeaturesRefused) {
+    const std::vector<Pt> room = rooms::rect(4500, 3700);
+    EXPECT_EQ(cut_list_csv(make_plan(room, FloorFeatures{}, {}, {}).pieces), cut_list_csv(make_plan(room, {}, {}).pieces));
+    const struct {
+        const char* name;
+        FloorFeatures f;
+        const char* says;
+    } cases[] = {
+        {"two corners", {{{{0, 0}, {10, 10}}}, {}, {}}, "Obstacle 1"},
+        {"corner not a number", {{{{0, 0}, {NAN, 10}, {10, 0}}}, {}, {}}, "Obstacle 1"},
+        {"wall 5 of 4", {{}, {{4, 10, 900, 100, 20}}, {}}, "Doorway 1"},
+        {"zero width", {{}, {{0, 10, 0, 100, 20}}, {}}, "Doorway 1"},
+        {"negative diameter", {{}, {}, {{100, 100, -15}}}, "Pipe 1"},
+    };
+    for (const auto& c : cases) {
+        try {
+            make_plan(room, c.f, {}, {});
+            ADD_FAILURE() << c.name << " was planned";
+        } catch (const AppError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace plk::plan
