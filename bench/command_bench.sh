@@ -2,12 +2,15 @@
 # Whole-command cost of quartel beside the yardstick floor-probe, in one run:
 # the CPU time (user + system, median of RUNS) and the peak memory (largest
 # resident set) of each command, and the CPU time as a multiple of the probe's.
-#   bench/command_bench.sh [BUILD_DIR [RUNS [PROBE_SOURCE]]]
+#   bench/command_bench.sh [BUILD_DIR[,BUILD_DIR...] [RUNS [PROBE_SOURCE]]]
 # BUILD_DIR defaults to build/, RUNS to 10, PROBE_SOURCE to
 # ../shared/tools/floor-probe.c beside the checkout. Needs cc and giflib.
+# Several build folders (say, before and after a change) are measured in the
+# same run, each command on each build in turn.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-build="$(cd "${1:-$here/build}" && pwd)"
+IFS=, read -r -a builds <<<"${1:-$here/build}"
+for i in "${!builds[@]}"; do builds[i]="$(cd "${builds[i]}" && pwd)"; done
 runs="${2:-10}"
 probe_src="${3:-$here/../shared/tools/floor-probe.c}"
 [ -f "$probe_src" ] || { echo "no floor-probe source at $probe_src" >&2; exit 1; }
@@ -43,9 +46,9 @@ printf 'UNIFORMAT\r\n[PK]\r\n0.083334,3,1\r\n[ENDSEC]\r\n[OUTLINE]\r\n[x1/y1/x2/
 printf 'UNIFORMAT\r\n[PK]\r\n0.083334,3,1\r\n[ENDSEC]\r\n[OUTLINE]\r\n[x1/y1/x2/y2]\r\n30,30,11841,30\r\n11841,30,11841,11841\r\n11841,11841,30,11841\r\n30,11841,30,30\r\n[ENDSEC]\r\n[CONSUMER]\r\n47.6377,7.5984,8,23.55,7.5,22,1\r\n[ENDSEC]\r\n' >"$work/floor100m.pk1"
 
 probe_us=""
-# measure NAME CMD...: runs CMD RUNS times from the program's folder.
-measure() {
-  local name="$1"; shift
+# measure_in BUILD NAME CMD...: runs CMD RUNS times from BUILD's program folder.
+measure_in() {
+  local build="$1" name="$2"; shift 2
   local cpu=() peak=0 status=0
   for ((i = 0; i < runs; i++)); do
     (cd "$build/bin" && "$work/runstat" "$@" >/dev/null 2>"$work/err")
@@ -62,10 +65,21 @@ measure() {
 
 echo "$(date -u +%FT%TZ) $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), $runs runs each; CPU = user + sys, median"
 printf '%-44s %11s %11s %8s\n' command CPU "peak mem" "x probe"
-measure "floor-probe (2400 x 1700, 4 colours, giflib)" "$work/floor-probe" "$work/probe.gif"
-measure "--layout #example1 --gif" "$build/bin/quartel" --layout '#example1.pk1' --gif "$work/ex1.gif"
-measure "--layout #example1 --no-gif" "$build/bin/quartel" --layout '#example1.pk1' --no-gif
-measure "--layout #example1 --plan installer --gif" "$build/bin/quartel" --layout '#example1.pk1' --plan installer --gif "$work/ex1i.gif"
-measure "refused design (boards of length 0)" "$build/bin/quartel" --layout "$work/refused.pk1" --gif "$work/refused.gif"
-measure "100 x 100 m classic --gif --cut-list" "$build/bin/quartel" --layout "$work/floor100m.pk1" --gif "$work/big.gif" --cut-list "$work/big.csv"
-measure "100 x 100 m installer --gif --cut-list" "$build/bin/quartel" --layout "$work/floor100m.pk1" --plan installer --gif "$work/bigi.gif" --cut-list "$work/bigi.csv"
+for i in "${!builds[@]}"; do echo "build $((i + 1)): ${builds[i]}"; done
+measure_in "${builds[0]}" "floor-probe (2400 x 1700, 4 colours, giflib)" "$work/floor-probe" "$work/probe.gif"
+# quartel CMD...: measures CMD on each build ("[N]" after the name for the
+# Nth build when there are several); the output files are the run's own.
+quartel() {
+  local name="$1"; shift
+  for i in "${!builds[@]}"; do
+    local tag="$name"
+    ((${#builds[@]} > 1)) && tag="$name [$((i + 1))]"
+    measure_in "${builds[i]}" "$tag" "${builds[i]}/bin/quartel" "$@"
+  done
+}
+quartel "--layout #example1 --gif" --layout '#example1.pk1' --gif "$work/ex1.gif"
+quartel "--layout #example1 --no-gif" --layout '#example1.pk1' --no-gif
+quartel "--layout #example1 --plan installer --gif" --layout '#example1.pk1' --plan installer --gif "$work/ex1i.gif"
+quartel "refused design (boards of length 0)" --layout "$work/refused.pk1" --gif "$work/refused.gif"
+quartel "100 x 100 m classic --gif --cut-list" --layout "$work/floor100m.pk1" --gif "$work/big.gif" --cut-list "$work/big.csv"
+quartel "100 x 100 m installer --gif --cut-list" --layout "$work/floor100m.pk1" --plan installer --gif "$work/bigi.gif" --cut-list "$work/bigi.csv"

@@ -1,8 +1,13 @@
 // Drawing speed: the whole canvas tiled with and without a clip to a room
-// outline, the labels of a layout, a fresh white drawing and its GIF.
+// outline, the labels of a layout, a fresh white drawing and its GIF, and the
+// floor probe's work beside them.
 #include <benchmark/benchmark.h>
+#include <gif_lib.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -89,5 +94,44 @@ void BM_EncodeGif(benchmark::State& state) {
     state.SetLabel(std::to_string(bytes) + " bytes, " + (state.range(0) != 0 ? "giflib's LZW" : "own LZW"));
 }
 BENCHMARK(BM_EncodeGif)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The floor probe's work in the process (../shared/tools/floor-probe.c), the
+// yardstick of BM_Example1WithGif: a 2400 x 1700 drawing of 4 colours filled
+// with its board pattern and written as a GIF file through giflib.
+void BM_FloorProbeWork(benchmark::State& state) {
+    constexpr int kW = 2400, kH = 1700;
+    char path[] = "/tmp/plk_probe_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    close(fd);
+    std::vector<unsigned char> px(static_cast<std::size_t>(kW) * kH);
+    auto at = [&](int x, int y) -> unsigned char& { return px[static_cast<std::size_t>(y) * kW + x]; };
+    for (auto _ : state) {
+        std::memset(px.data(), 0, px.size());
+        for (int y = 80; y < 1600; y += 23) std::memset(&at(40, y), 1, 2320);
+        for (int y = 80, r = 0; y + 23 < 1600; y += 23, r++)
+            for (int x = 40 + (r % 3) * 51; x < 2360; x += 154)
+                for (int k = 0; k < 23; k++) at(x, y + k) = 1;
+        for (int x = 40; x < 2360; x++) at(x, 80) = at(x, 1599) = 2;
+        int err = 0;
+        GifFileType* g = EGifOpenFileName(path, false, &err);
+        if (g == nullptr) {
+            state.SkipWithError("cannot write the GIF");
+            break;
+        }
+        GifColorType c[4] = {{255, 255, 255}, {0, 0, 255}, {255, 0, 0}, {0, 0, 0}};
+        ColorMapObject* map = GifMakeMapObject(4, c);
+        EGifPutScreenDesc(g, kW, kH, 2, 0, map);
+        EGifPutImageDesc(g, 0, 0, kW, kH, false, nullptr);
+        for (int y = 0; y < kH; y++) EGifPutLine(g, &at(0, y), kW);
+        GifFreeMapObject(map);
+        EGifCloseFile(g, &err);
+    }
+    unlink(path);
+}
+BENCHMARK(BM_FloorProbeWork)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -121,9 +121,59 @@ public:
         return out;
     }
 
+    // Row y as runs of one colour key, left to right.
+    struct Run {
+        std::uint32_t key;
+        int length;
+    };
+    const std::vector<Run>& runs(int y) {
+        runs_.clear();
+        const int w = bmp_.width();
+        if (bmp_.bpp() == 32) {
+            // Two pixels at a time: the row is compared with the run's key in
+            // 8-byte loads, the fourth byte of each pixel masked off.
+            const std::uint8_t* in = bmp_.row(y);
+            constexpr std::uint64_t kMask = 0x00ffffff00ffffffull;
+            int x = 0;
+            while (x < w) {
+                std::uint32_t key;
+                std::memcpy(&key, in + 4 * static_cast<std::size_t>(x), 4);
+                key &= 0x00ffffffu;
+                const std::uint64_t pair = (static_cast<std::uint64_t>(key) << 32) | key;
+                int end = x + 1;
+                while (end + 1 < w) {
+                    std::uint64_t two;
+                    std::memcpy(&two, in + 4 * static_cast<std::size_t>(end), 8);
+                    if (((two ^ pair) & kMask) != 0) break;
+                    end += 2;
+                }
+                while (end < w) {
+                    std::uint32_t one;
+                    std::memcpy(&one, in + 4 * static_cast<std::size_t>(end), 4);
+                    if (((one ^ key) & 0x00ffffffu) != 0) break;
+                    ++end;
+                }
+                runs_.push_back({key, end - x});
+                x = end;
+            }
+            return runs_;
+        }
+        const std::uint32_t* keys = read(y);
+        int x = 0;
+        while (x < w) {
+            const std::uint32_t key = keys[x];
+            int end = x + 1;
+            while (end < w && keys[end] == key) ++end;
+            runs_.push_back({key, end - x});
+            x = end;
+        }
+        return runs_;
+    }
+
 private:
     const Bitmap& bmp_;
     std::vector<std::uint32_t> keys_;
+    std::vector<Run> runs_;
     std::uint32_t index_keys_[256] = {};
 };
 
@@ -162,36 +212,67 @@ public:
         : colours_(1 << code_size),
           clear_(1 << code_size),
           next_(static_cast<std::size_t>(kMaxCode) * static_cast<std::size_t>(colours_), 0),
+          run_codes_(static_cast<std::size_t>(colours_) * kRunSlots, 0),
+          longest_(static_cast<std::size_t>(colours_), 1),
           code_size_(code_size) {
         data_.reserve(1 << 16);
         restart();
         put_code(clear_);
     }
 
-    void put(const GifPixelType* px, int n) {
-        int i = 0;
-        if (current_ < 0 && n > 0) current_ = px[i++];
-        int current = current_;
-        // Kept in registers: the table and its row width do not move.
-        std::uint16_t* const next = next_.data();
+    // n pixels of one colour. A run is mostly consumed in steps of whole
+    // strings: the strings of one repeated colour have the codes of lengths
+    // 1..longest (each was added while its one shorter string was being read),
+    // so reading a run from such a string jumps to the longest string it can
+    // reach instead of following the table pixel by pixel.
+    void put_run(int pixel, int n) {
+        if (n <= 0) return;
+        if (current_ < 0) {
+            current_ = pixel;
+            run_colour_ = pixel;
+            run_length_ = 1;
+            --n;
+        }
         const int shift = code_size_;
-        for (; i < n; ++i) {
-            const int pixel = px[i];
-            std::uint16_t* const follower = next + ((static_cast<std::size_t>(current) << shift) | pixel);
-            if (*follower != 0) {
-                current = *follower;
-                continue;
+        while (n > 0) {
+            std::uint16_t* follower = nullptr;
+            if (run_colour_ == pixel) {
+                const int longest = longest_[static_cast<std::size_t>(pixel)];
+                if (run_length_ < longest) {
+                    const int step = std::min(n, longest - run_length_);
+                    run_length_ += step;
+                    n -= step;
+                    current_ = run_codes_[static_cast<std::size_t>(pixel) * kRunSlots + static_cast<std::size_t>(run_length_)];
+                    continue;
+                }
+                // The longest string of this colour: it has no follower yet.
+                follower = &next_[(static_cast<std::size_t>(current_) << shift) | static_cast<std::size_t>(pixel)];
+            } else {
+                follower = &next_[(static_cast<std::size_t>(current_) << shift) | static_cast<std::size_t>(pixel)];
+                if (*follower != 0) {
+                    current_ = *follower;
+                    run_colour_ = -1;
+                    --n;
+                    continue;
+                }
             }
-            put_code(current);
-            current = pixel;
+            put_code(current_);
             if (running_code_ >= kMaxCode - 1) {
                 put_code(clear_);
                 restart();
             } else {
+                if (run_colour_ == pixel) {
+                    longest_[static_cast<std::size_t>(pixel)] = run_length_ + 1;
+                    run_codes_[static_cast<std::size_t>(pixel) * kRunSlots + static_cast<std::size_t>(run_length_ + 1)] =
+                        static_cast<std::uint16_t>(running_code_);
+                }
                 *follower = static_cast<std::uint16_t>(running_code_++);
             }
+            current_ = pixel;
+            run_colour_ = pixel;
+            run_length_ = 1;
+            --n;
         }
-        current_ = current;
     }
 
     // The last code, the end code and the bits left over; returns the data
@@ -217,12 +298,19 @@ public:
 
 private:
     static constexpr int kMaxCode = 4096;
+    // A string of one colour is at most as long as there are codes.
+    static constexpr std::size_t kRunSlots = kMaxCode + 1;
 
     void restart() {
         running_code_ = clear_ + 2;
         running_bits_ = code_size_ + 1;
         max_code1_ = 1 << running_bits_;
         std::fill(next_.begin(), next_.end(), std::uint16_t{0});
+        // Each colour alone is its own code, the only string of it left.
+        for (int c = 0; c < colours_; ++c) {
+            longest_[static_cast<std::size_t>(c)] = 1;
+            run_codes_[static_cast<std::size_t>(c) * kRunSlots + 1] = static_cast<std::uint16_t>(c);
+        }
     }
 
     void put_code(int code) {
@@ -240,11 +328,15 @@ private:
     int colours_;
     int clear_;
     std::vector<std::uint16_t> next_;  // [code * colours + pixel]: the code of that string, 0 for none
+    std::vector<std::uint16_t> run_codes_;  // [colour * kRunSlots + length]: the code of colour^length
+    std::vector<int> longest_;              // [colour]: the longest string of it that has a code
     int code_size_;
     int running_code_ = 0;
     int running_bits_ = 0;
     int max_code1_ = 0;
     int current_ = -1;  // the code of the string read so far; -1 before the first pixel
+    int run_colour_ = -1;  // the string read so far is run_length_ pixels of this colour; -1: it is not
+    int run_length_ = 0;
     std::uint64_t bits_ = 0;
     int bit_count_ = 0;
     std::vector<std::uint8_t> data_;
@@ -279,21 +371,12 @@ std::vector<std::uint8_t> encode_gif(const Bitmap& bitmap, GifLzw lzw) {
     const int w = bitmap.width();
     const int h = bitmap.height();
 
-    // Count the colours. Drawings have long runs of one colour, so a run
-    // reuses the slot of the pixel before it.
+    // Count the colours. Drawings have long runs of one colour: each run
+    // is counted at once.
     ColourTable counts;
     RowReader reader(bitmap);
-    for (int y = 0; y < h; ++y) {
-        const std::uint32_t* keys = reader.read(y);
-        int x = 0;
-        while (x < w) {
-            const std::uint32_t key = keys[x];
-            int run = 1;
-            while (x + run < w && keys[x + run] == key) ++run;
-            counts[key] += static_cast<std::uint32_t>(run);
-            x += run;
-        }
-    }
+    for (int y = 0; y < h; ++y)
+        for (const RowReader::Run& run : reader.runs(y)) counts[run.key] += static_cast<std::uint32_t>(run.length);
 
     // The palette: every colour when there are at most 256, else the 256 most
     // frequent; most frequent first (ties by colour, so output is repeatable).
@@ -344,21 +427,22 @@ std::vector<std::uint8_t> encode_gif(const Bitmap& bitmap, GifLzw lzw) {
     if (lzw == GifLzw::Own && bits <= kLzwMaxBits) own.emplace(std::max(bits, 2));
     std::vector<GifPixelType> line(static_cast<std::size_t>(w));
     for (int y = 0; ok && y < h; ++y) {
-        const std::uint32_t* keys = reader.read(y);
         std::uint32_t last_key = kNoKey;
         GifPixelType last_index = 0;
-        for (int x = 0; x < w; ++x) {
-            if (keys[x] != last_key) {
-                last_key = keys[x];
+        int x = 0;
+        for (const RowReader::Run& run : reader.runs(y)) {
+            if (run.key != last_key) {
+                last_key = run.key;
                 last_index = static_cast<GifPixelType>(counts[last_key]);
             }
-            line[x] = last_index;
+            if (own) {
+                own->put_run(last_index, run.length);
+            } else {
+                std::fill_n(line.begin() + x, run.length, last_index);
+                x += run.length;
+            }
         }
-        if (own) {
-            own->put(line.data(), w);
-        } else {
-            ok = EGifPutLine(closer.gif, line.data(), w) == GIF_OK;
-        }
+        if (!own) ok = EGifPutLine(closer.gif, line.data(), w) == GIF_OK;
     }
     if (ok && own) {
         const std::vector<std::uint8_t> blocks = own->finish();

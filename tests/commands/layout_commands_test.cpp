@@ -60,7 +60,7 @@ public:
 };
 
 // A working directory with the texture pictures the program ships.
-class LayoutCommands : public testing::Test {
+class LayoutCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* f : {"lcolours.qvp", "lcolorT.qvp"})

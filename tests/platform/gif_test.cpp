@@ -212,7 +212,8 @@ TEST(GifEncode, FullSizeDrawingIsQuick) {
 
 // Our LZW compressor gives giflib's bytes exactly, on pictures that reach its
 // corners: one pixel, a width of one, every code width up to 12 bits and the
-// clear codes of a full table (noise), long runs (a drawing), and palettes of
+// clear codes of a full table (noise), long runs (a drawing, runs of up to
+// thousands of pixels over rows and clear codes), and palettes of
 // 2 to 16 colours; 17 colours and more go to giflib itself.
 TEST(GifEncode, OwnCompressionGivesGiflibsBytes) {
     std::mt19937 rng(21);
@@ -247,6 +248,23 @@ TEST(GifEncode, OwnCompressionGivesGiflibsBytes) {
         {"16 colours", noise(300, 200, 16)},
         {"17 colours (giflib's own)", noise(50, 40, 17)},
         {"a drawing of 4 colours", drawing},
+        {"long runs across rows and clears", [&] {
+             // Runs of 1 to 6000 pixels: strings of one colour longer than any
+             // code so far, and the table filled and cleared within a run.
+             Bitmap b(1000, 900, 32);
+             int left = 0;
+             Color c = kWhite;
+             for (int y = 0; y < 900; ++y)
+                 for (int x = 0; x < 1000; ++x, --left) {
+                     if (left <= 0) {
+                         left = 1 + static_cast<int>(rng() % (rng() % 4 == 0 ? 6000u : 40u));
+                         const Color colours[] = {kWhite, rgb(0, 0, 255), rgb(255, 0, 0)};
+                         c = colours[rng() % 3];
+                     }
+                     b.set_pixel32(x, y, c);
+                 }
+             return b;
+         }()},
         {"an 8-bit bitmap", [] {
              Bitmap b(31, 17, 8);
              for (int y = 0; y < 17; ++y)
