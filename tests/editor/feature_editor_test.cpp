@@ -10,7 +10,7 @@
 #include "editor/feature_editor.h"
 #include "tests/editor/fake_view_host.h"
 
-namespace plk {
+namespace plk::feature_editor_test {
 namespace {
 
 constexpr MouseButton L = MouseButton::Left;
@@ -254,4 +254,4 @@ TEST(FeatureDraw, FeaturesOnThePanel) {
 }
 
 }  // namespace
-}  // namespace plk
+}  // namespace plk::feature_editor_test
