@@ -112,8 +112,12 @@ std::string cut_words(const Piece& piece, const Board& board, const LengthFormat
 
     // Square regions of the rectangle the piece leaves: notches, from the
     // first end on.
+    // The rectangle is the piece's own extent: its length along the row can
+    // differ from it by rounding, which must not read as a sliver of a notch.
+    const double Lr = along_x ? piece.x1 - piece.x0 : piece.y1 - piece.y0;
+    const double Wr = along_x ? piece.y1 - piece.y0 : piece.x1 - piece.x0;
     std::vector<std::pair<double, std::string>> notches;
-    for (const Polygon& waste : rect_minus_polygon(0, 0, L, Wd, poly)) {
+    for (const Polygon& waste : rect_minus_polygon(0, 0, Lr, Wr, poly)) {
         double u0 = waste[0].x, u1 = u0, v0 = waste[0].y, v1 = v0;
         bool square = true;
         for (std::size_t i = 0; i < waste.size(); ++i) {
@@ -125,11 +129,12 @@ std::string cut_words(const Piece& piece, const Board& board, const LengthFormat
             v0 = std::min(v0, a.y);
             v1 = std::max(v1, a.y);
         }
-        if (!square) continue;
+        // Nobody cuts a notch thinner than the list's own rounding.
+        if (!square || u1 - u0 < kSame || v1 - v0 < kSame) continue;
         std::string n = "notch " + times(fmt(v1 - v0), fmt(u1 - u0));
         if (u0 <= kSame)
             n += std::string(" at the ") + first_end + " end";
-        else if (u1 >= L - kSame)
+        else if (u1 >= Lr - kSame)
             n += std::string(" at the ") + last_end + " end";
         else
             n += ", " + fmt(u0) + " from the " + first_end + " end";

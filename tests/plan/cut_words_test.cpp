@@ -41,6 +41,11 @@ TEST(CutWords, WorkedPieces) {
     down.length = 812;
     down.width = 192;
     down.shape = {{0, 0}, {192, 0}, {192, 512}, {152, 512}, {152, 812}, {0, 812}};
+    // An angle-cut end piece as a plan lays it: its shape's square end a
+    // few hundredths of a millimetre inside the rectangle, its length along
+    // the row a few hundredths over the rectangle's own extent.
+    Piece slant_end = along_x(0, 511.0, 192, {{0.02, 0}, {386.8, 0}, {511.0, 192}, {0.02, 192}});
+    slant_end.length = 511.06;
     const Row rows[] = {
         {"whole board", along_x(10, 1285, 192), "whole board"},
         {"crosscut", along_x(10, 812, 192), "cut to 812 mm"},
@@ -62,6 +67,7 @@ TEST(CutWords, WorkedPieces) {
         {"angle cuts at both ends", along_x(0, 900, 192, {{0, 0}, {900, 0}, {900 - 192, 192}, {t30, 192}}),
          "angle cuts 45° and 30°, long edge 900 mm"},
         {"along y: ends are top and bottom", down, "cut to 812 mm, notch 40 × 300 mm at the bottom end"},
+        {"angle cut a rounding off its rectangle", slant_end, "angle cut 33°, long edge 511.1 mm"},
     };
     for (const Row& r : rows) EXPECT_EQ(cut_words(r.piece, board), r.words) << r.name;
 
