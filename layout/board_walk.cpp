@@ -26,6 +26,29 @@ bool edge_threshold(const Point& a, const Point& b, int y, long long& threshold)
     return true;
 }
 
+// True when another of the parts has a vertical edge at x: the two meet
+// there, where the cell is cut across.
+bool split_at(const std::vector<plan::Polygon>& parts, std::size_t self, double x) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i == self) continue;
+        const plan::Polygon& o = parts[i];
+        for (std::size_t j = 0; j < o.size(); ++j)
+            if (o[j].x == x && o[(j + 1) % o.size()].x == x && o[j].y != o[(j + 1) % o.size()].y) return true;
+    }
+    return false;
+}
+
+// Even-odd inside test of a point against a polygon.
+bool in_polygon(const plan::Polygon& poly, double x, double y) {
+    bool in = false;
+    for (std::size_t j = 0, n = poly.size(); j < n; ++j) {
+        const plan::Pt& a = poly[j];
+        const plan::Pt& b = poly[(j + 1) % n];
+        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y)) in = !in;
+    }
+    return in;
+}
+
 // Labels are formatted into a text of at most 255 characters.
 std::string clip255(std::string s) {
     if (s.size() > 255) s.resize(255);
@@ -33,6 +56,39 @@ std::string clip255(std::string s) {
 }
 
 }  // namespace
+
+plan::Pt label_point(const plan::Polygon& shape) {
+    if (shape.empty()) return {};
+    double y0 = shape[0].y, y1 = y0, x0 = shape[0].x, x1 = x0;
+    for (const plan::Pt& q : shape) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    // Eight heights, each half-way between two of the eighths, so none runs
+    // along an edge; the widest stretch wins, the one nearest the middle on ties.
+    plan::Pt best{(x0 + x1) / 2, (y0 + y1) / 2};
+    double widest = -1;
+    std::vector<double> xs;
+    for (const int i : {3, 4, 2, 5, 1, 6, 0, 7}) {
+        const double y = y0 + (y1 - y0) * (i + 0.5) / 8;
+        xs.clear();
+        for (std::size_t j = 0; j < shape.size(); ++j) {
+            const plan::Pt& a = shape[j];
+            const plan::Pt& b = shape[(j + 1) % shape.size()];
+            if ((a.y <= y) == (b.y <= y)) continue;
+            xs.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t j = 0; j + 1 < xs.size(); j += 2)
+            if (xs[j + 1] - xs[j] > widest + 1e-6) {
+                widest = xs[j + 1] - xs[j];
+                best = {(xs[j] + xs[j + 1]) / 2, y};
+            }
+    }
+    return best;
+}
 
 bool insidepoly(const Point* points, int n, int x, int y) {
     int crossings = 0;
@@ -281,6 +337,35 @@ bool BoardWalk::floor_within(int left, int top, int right, int bottom) const {
     return false;
 }
 
+void BoardWalk::label_on_floor(int x, int y, const std::string& text) {
+    const std::vector<plan::Polygon> parts = cell_parts_ ? cell_parts_(row_, cell_) : std::vector<plan::Polygon>{};
+    // The point and the pixels two either side of it on one part's floor.
+    auto on_part = [&](const plan::Polygon& part) {
+        for (const auto& [dx, dy] : {std::pair{0, 0}, {-2, 0}, {2, 0}, {0, -2}, {0, 2}})
+            if (!in_polygon(part, frame_.mm_x(x + dx), frame_.mm_y(y + dy))) return false;
+        return true;
+    };
+    if (parts.empty() || std::any_of(parts.begin(), parts.end(), on_part)) {
+        label(x, y, text);
+        return;
+    }
+    // The point lies off the floor (on an obstacle beside the cut): the
+    // label goes on the cell's largest part, in its widest floor half-way down.
+    const plan::Polygon* best = &parts[0];
+    for (const plan::Polygon& p : parts)
+        if (plan::polygon_area(p) > plan::polygon_area(*best)) best = &p;
+    const plan::Pt at = label_point(*best);
+    label(static_cast<int>(frame_.x_mm(at.x)), static_cast<int>(frame_.y_mm(at.y)), text);
+}
+
+bool BoardWalk::wall_within(int left, int top, int right, int bottom) const {
+    const Bitmap& canvas = dc_.target();
+    for (int y = top + 1; y < bottom; ++y)
+        for (int x = left + 1; x < right; ++x)
+            if (canvas.contains(x, y) && canvas.pixel32(x, y) == kPureRed) return true;
+    return false;
+}
+
 void BoardWalk::draw_cell_parts(int board, int left, int top, int right, int bottom) {
     if (!cell_parts_) return;
     const std::vector<plan::Polygon> parts = cell_parts_(row_, cell_);
@@ -321,6 +406,12 @@ void BoardWalk::draw_cell_parts(int board, int left, int top, int right, int bot
                 span(ay, by, top, bottom, from, to);
                 for (int y = from; y <= to; ++y) mark(edge, y);
             }
+            // A cell parted round an obstacle inside it is cut across where
+            // two of its parts meet.
+            if (in_.walls_within && p.x == q.x && split_at(parts, i, p.x)) {
+                span(ay, by, top, bottom, from, to);
+                for (int y = from; y <= to; ++y) mark(static_cast<int>(ax), y);
+            }
         }
         if (i > 0) continue;  // one label a cell, as a cut cell has
         // The board's number, with the piece's length unless it is the whole board.
@@ -330,7 +421,14 @@ void BoardWalk::draw_cell_parts(int board, int left, int top, int right, int bot
             std::snprintf(buf, sizeof buf, "#%d", board);
         else
             std::snprintf(buf, sizeof buf, "#%d Len: %s", board, format_length(d_, length).c_str());
-        label(static_cast<int>(midpoint(x0, x1)), static_cast<int>(midpoint(y0, y1)), clip255(buf));
+        double lx = midpoint(x0, x1), ly = midpoint(y0, y1);
+        if (in_.walls_within) {
+            // Around an obstacle the middle of the part's box may lie off it.
+            const plan::Pt at = label_point(part);
+            lx = frame_.x_mm(at.x);
+            ly = frame_.y_mm(at.y);
+        }
+        label(static_cast<int>(lx), static_cast<int>(ly), clip255(buf));
     }
 }
 
@@ -436,7 +534,11 @@ int BoardWalk::cutpiece(int left, int top, int right, int bottom, int direction,
         rec.from = i;
     }
     log_piece(rec);
-    label(lx, ly, clip255(buf));
+    if (in_.walls_within) {
+        label_on_floor(lx, ly, clip255(buf));
+    } else {
+        label(lx, ly, clip255(buf));
+    }
     line(dc_, start, top_hit_y, top_hit_x, top_hit_y);
     line(dc_, start, bottom_hit_y, bottom_hit_x, bottom_hit_y);
     return result;
@@ -475,7 +577,15 @@ int BoardWalk::layboards() {
         const bool ur = inside5(right, top);
         const bool br = inside5(right, bottom);
         advance_progress(n);
-        if (ul && bl && ur && br) {
+        if (ul && bl && ur && br && in_.walls_within && wall_within(left, top, right, bottom)) {
+            // An obstacle or a doorway's jamb stands inside the cell: its
+            // board is cut round it, drawn and labelled from the floor's parts.
+            if (cell_has_floor()) {
+                log_piece({left, top, right, bottom, (left_offset - right_offset) / in_.scale, n + 1, -1, -1});
+                draw_cell_parts(n + 1, left, top, right, bottom);
+                ++n;
+            }
+        } else if (ul && bl && ur && br) {
             full_cell(left, top, right, bottom, n, (left_offset - right_offset) / in_.scale);
         } else if (ul || bl || ur || br || floor_between_corners(left, top, right, bottom)) {
             // A cell with floor in it but every corner outside is cut like any

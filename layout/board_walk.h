@@ -55,6 +55,10 @@ private:
     bool fallback_ = false;  // outline too large for a table: use the plain rule
 };
 
+// Where a label goes on a shape (millimetres): the middle of the widest
+// stretch of its inside along one of eight heights across it.
+plan::Pt label_point(const plan::Polygon& shape);
+
 // True when a lies within b - 2 to b + 2 inclusive.
 bool nearlength(int a, int b);
 
@@ -133,6 +137,9 @@ struct WalkInput : DrawingGeometry {
     int n = 0;
     double progress_step = 0;
     Color board_pen = kBlack;
+    // The floor has walls away from its outline (obstacles, doorways): a
+    // cell whose four corners lie on the floor may still hold one.
+    bool walls_within = false;
 };
 
 class BoardWalk {
@@ -186,12 +193,17 @@ public:
     // pixels: right of its left edge up to its right edge, below its top
     // down to its bottom (the edges it shares are its neighbours' too).
     bool floor_within(int left, int top, int right, int bottom) const;
+    // True when a wall pixel (pure red) lies strictly inside the rectangle.
+    bool wall_within(int left, int top, int right, int bottom) const;
 
     const LeftoverTable& leftovers() const { return leftovers_; }
     int progress_position() const { return progress_; }
 
 private:
     void label(int x, int y, const std::string& text);
+    // The label of a cut cell in a room with walls within it: at (x, y) when
+    // that is on the cell's floor, else on the floor of its largest part.
+    void label_on_floor(int x, int y, const std::string& text);
     void log_piece(WalkPiece p);
     int add_leftover(double length, std::int32_t direction);
     void advance_progress(int n);

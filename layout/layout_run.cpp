@@ -9,6 +9,7 @@
 #include "helperlib/common.h"
 #include "layout/classic_cut_list.h"
 #include "layout/estimate.h"
+#include "layout/plan_drawing.h"
 #include "layout/plan_inputs.h"
 #include "plan/piece_shape.h"
 #include "platform/dc.h"
@@ -30,6 +31,7 @@ struct Walls {
     int start_x = 0;              // the right-hand wall: where every row starts
     int start_y = kNone;          // the top wall
     int max_x = 0, max_y = 0;     // the farthest wall pixels
+    bool rings = false;           // walls stand away from the outline too
 };
 
 Walls place_walls(const DesignState& d, const DrawingFrame& f) {
@@ -70,6 +72,7 @@ Walls place_walls(const DesignState& d, const DrawingFrame& f) {
         w.ring = w.from;
         return w;
     }
+    w.rings = true;
     w.from.clear();
     w.to.clear();
     w.start_x = w.max_x = w.max_y = 0;
@@ -83,22 +86,8 @@ Walls place_walls(const DesignState& d, const DrawingFrame& f) {
             w.max_x = std::max(w.max_x, r[k].x);
             w.max_y = std::max(w.max_y, r[k].y);
         }
-    // One ring for the inside test: the first, then each other one reached
-    // from its start by a bridge along y = p0.y and down x = q0.x, and back
-    // the same way. Horizontal edges count no crossing, and a vertical one
-    // gone over twice counts two: the bridges leave the test as it was.
-    const Point p0 = rings[0].front();
-    w.ring = rings[0];
-    w.ring.push_back(p0);
-    for (std::size_t i = 1; i < rings.size(); ++i) {
-        const Point q0 = rings[i].front();
-        const Point corner{q0.x, p0.y};
-        w.ring.push_back(corner);
-        w.ring.insert(w.ring.end(), rings[i].begin(), rings[i].end());
-        w.ring.push_back(q0);
-        w.ring.push_back(corner);
-        w.ring.push_back(p0);
-    }
+    // One ring for the inside test; the bridges leave it as it was.
+    w.ring = joined_rings(rings);
     return w;
 }
 
@@ -133,6 +122,7 @@ Walked walk(const DesignState& d, const CheckedLayout& c, const Walls& w, Dc& dc
     in.n = static_cast<int>(w.ring.size());
     in.progress_step = progress_step;
     in.board_pen = getdwgpencolor();
+    in.walls_within = w.rings;
 
     BoardWalk bw(d, dc, in);
     ClassicGrid grid(d);

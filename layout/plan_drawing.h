@@ -13,6 +13,10 @@ namespace plk {
 // the boards in the board pen clipped to the outline, the walls pure red over
 // them, the labels ("#n" for a whole board, "#n Len: ... (tags)" for a cut
 // piece) and the footer. Labels are logged when `log` is set.
+// The rings as one boundary for an even-odd inside test: each ring after the
+// first joined to the first's start by a bridge that runs there and back.
+std::vector<Point> joined_rings(const std::vector<std::vector<Point>>& rings);
+
 void draw_plan(const DesignState& d, const std::vector<plan::Piece>& pieces, const plan::Board& board,
                Bitmap& drawing, std::vector<LabelRecord>* log = nullptr);
 
