@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "design/length_input.h"
 #include "design/wall_edit.h"
 #include "editor/dimensions.h"
 #include "editor/feature_draw.h"
@@ -251,18 +250,8 @@ bool FeatureEditor::confirm_typed_length(bool lock_45) {
         typed_.clear();
         return true;
     }
-    double mm = 0;
-    try {
-        mm = parse_length(typed_, d_.unit_system == kMetric ? BareLength::Millimetre : BareLength::Inch);
-    } catch (const AppError& e) {
-        host_.set_status_text(e.what());
-        return true;
-    }
-    const double px = mm_to_pixels(d_, mm);
-    if (!(px > 0) || !std::isfinite(px)) {
-        host_.set_status_text("A side needs a length greater than 0.");
-        return true;
-    }
+    const double px = typed_length_pixels(d_, typed_, "side", host_);
+    if (px == 0) return true;
     const RoomPoint from = pending_.back();
     if (distance(from, pointer_) < 1) {
         host_.set_status_text("Point the mouse the way the side runs, then press Enter.");

@@ -255,24 +255,30 @@ bool OutlineEditor::cancel_typing() {
     return true;
 }
 
+double typed_length_pixels(const DesignState& d, const std::string& typed, const std::string& line, ViewHost& host) {
+    double mm = 0;
+    try {
+        mm = parse_length(typed, d.unit_system == kMetric ? BareLength::Millimetre : BareLength::Inch);
+    } catch (const AppError& e) {
+        host.set_status_text(e.what());
+        return 0;
+    }
+    const double px = mm_to_pixels(d, mm);
+    if (!(px > 0) || !std::isfinite(px)) {
+        host.set_status_text("A " + line + " needs a length greater than 0.");
+        return 0;
+    }
+    return px;
+}
+
 bool OutlineEditor::confirm_typed_length(bool lock_45) {
     if (!typing()) return false;
     if (d_.edit_mode != 1 || d_.drawing_active != 1) {
         typed_.clear();
         return true;
     }
-    double mm = 0;
-    try {
-        mm = parse_length(typed_, d_.unit_system == kMetric ? BareLength::Millimetre : BareLength::Inch);
-    } catch (const AppError& e) {
-        host_.set_status_text(e.what());
-        return true;
-    }
-    const double px = mm_to_pixels(d_, mm);
-    if (!(px > 0) || !std::isfinite(px)) {
-        host_.set_status_text("A wall needs a length greater than 0.");
-        return true;
-    }
+    const double px = typed_length_pixels(d_, typed_, "wall", host_);
+    if (px == 0) return true;
     if (draw_end_ == draw_start_) {
         host_.set_status_text("Point the mouse the way the wall runs, then press Enter.");
         return true;

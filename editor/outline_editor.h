@@ -17,6 +17,11 @@ inline constexpr const char* kOutlineFullText =
     "The outline holds at most 100 walls: click in place to close it.";
 
 // The panel's mouse handlers. X and Y are panel coordinates.
+// The length typed for a wall or side, in canvas pixels; 0 when it cannot be
+// used, after the reason is put in the status bar. `line` names what is drawn
+// ("wall", "side").
+double typed_length_pixels(const DesignState& d, const std::string& typed, const std::string& line, ViewHost& host);
+
 class OutlineEditor {
 public:
     OutlineEditor(DesignState& d, ViewHost& host) : d_(d), host_(host) {}
