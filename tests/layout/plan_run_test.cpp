@@ -209,7 +209,9 @@ TEST(ClassicCutList, RandomRoomsProveTheirPlans) {
         ++rooms;
     }
     EXPECT_EQ(rooms, test::cases_proved(48, 8));
-    EXPECT_LT(more * 4, rooms);  // a drawing pixel seldom decides a board
+    // A drawing pixel seldom decides a board: in under a quarter of the
+    // rooms, or a few when only a share of them is proved.
+    EXPECT_LT(more, std::max(rooms / 4, 4));
 }
 
 // Both plans take the design's one saw-cut width, in a room worked by hand:
