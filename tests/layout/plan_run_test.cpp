@@ -20,6 +20,7 @@
 #include "plan/cut_list.h"
 #include "plan/piece_shape.h"
 #include "platform/error.h"
+#include "testing/case_share.h"
 #include "testing/rooms.h"
 #include "tests/layout/classic_proof.h"
 #include "tests/layout/layout_fixtures.h"
@@ -199,6 +200,7 @@ TEST(ClassicCutList, RandomRoomsProveTheirPlans) {
         }
         const int stagger = g.below(3);
         const bool kerf = g.below(2) != 0;
+        if (!test::case_proved(i, 8)) continue;
         const ClassicCutList list =
             prove_classic(design_of(room, stagger, kerf), "room " + std::to_string(i) + " kind " +
                                                                std::to_string(kind) + " stagger " +
@@ -206,8 +208,10 @@ TEST(ClassicCutList, RandomRoomsProveTheirPlans) {
         more += list.more_boards > 0;
         ++rooms;
     }
-    EXPECT_EQ(rooms, 48);
-    EXPECT_LT(more, 48 / 4);  // a drawing pixel seldom decides a board
+    EXPECT_EQ(rooms, test::cases_proved(48, 8));
+    // A drawing pixel seldom decides a board: in under a quarter of the
+    // rooms, or a few when only a share of them is proved.
+    EXPECT_LT(more, std::max(rooms / 4, 4));
 }
 
 // Both plans take the design's one saw-cut width, in a room worked by hand:

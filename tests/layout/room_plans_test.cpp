@@ -16,6 +16,7 @@
 #include "design/room_features.h"
 #include "layout/plan_inputs.h"
 #include "platform/error.h"
+#include "testing/case_share.h"
 #include "tests/layout/classic_proof.h"
 
 namespace plk {
@@ -119,13 +120,15 @@ TEST_P(RoomPlans, BothCutListsProveTheirPlans) {
     const std::vector<RoomCase> cases = room_cases();
     Tally t;
     for (std::size_t i = static_cast<std::size_t>(GetParam()); i < cases.size(); i += kShards) {
+        // A shard's rooms cycle through three of the twelve kinds.
+        if (!test::case_proved(static_cast<int>(i) / kShards, 3)) continue;
         const ClassicCutList list = test::prove_classic(cases[i].design, cases[i].name + ", classic", false);
         ++t.classic;
         t.more += list.more_boards > 0;
         prove_installer(cases[i], t);
     }
-    EXPECT_EQ(t.classic, kRooms / kShards);
-    EXPECT_GE(t.installer, kRooms / kShards - 10);
+    EXPECT_EQ(t.classic, test::cases_proved(kRooms / kShards, 3));
+    EXPECT_GE(t.installer, t.classic - 10);
     std::printf("rooms: %d classic (%d needing more boards than the drawing), %d installer (%d refused), "
                 "%d installer pieces (%d shaped)\n",
                 t.classic, t.more, t.installer, t.refused, t.pieces, t.shaped);
@@ -181,8 +184,10 @@ TEST(RoomPlans, FeaturedRoomsProveTheirPlans) {
     Gen g(4242);
     int featured = 0, drilled = 0, installer = 0;
     for (int i = 0; i < kFeatureRooms; ++i) {
+        // Every room is drawn, proved or not: each draw follows the one before.
         const RoomCase c = featured_case(g, i);
         featured += !c.design.room.empty();
+        if (!test::case_proved(i, 5)) continue;
         test::prove_classic(c.design, c.name + ", classic", false);
         SCOPED_TRACE(c.name + ", installer");
         DesignState d = c.design;

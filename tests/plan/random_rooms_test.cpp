@@ -11,6 +11,7 @@
 
 #include "plan/cut_list.h"
 #include "plan/installer_plan.h"
+#include "testing/case_share.h"
 #include "testing/rooms.h"
 #include "tests/plan/cut_list_checker.h"
 
@@ -239,7 +240,9 @@ std::uint64_t seed_or(std::uint64_t fallback) {
 
 TEST(RandomRooms, EveryCutListProvesItsPlan) {
     Tally t;
-    for (const Case& c : basic_cases(seed_or(20240611))) prove(c, t);
+    const std::vector<Case> cases = basic_cases(seed_or(20240611));
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        if (test::case_proved(static_cast<int>(i), 8)) prove(cases[i], t);
     std::printf("basic rooms: %d planned, %d with faults, %d off the floor, %d warned, %d pieces (%d shaped)\n",
                 t.rooms, t.faults, t.off_floor, t.warned, t.pieces, t.shaped);
 }
@@ -250,8 +253,10 @@ class SteppedRooms : public ::testing::TestWithParam<int> {};
 TEST_P(SteppedRooms, ProveTheirPlans) {
     Tally t;
     const std::vector<Case> cases = stepped_cases(seed_or(77301) + 1, 256);
-    for (std::size_t i = static_cast<std::size_t>(GetParam()); i < cases.size(); i += 4) prove(cases[i], t);
-    EXPECT_GE(t.rooms, 62);
+    // A part's rooms cycle through three of the six kinds.
+    for (std::size_t i = static_cast<std::size_t>(GetParam()); i < cases.size(); i += 4)
+        if (test::case_proved(static_cast<int>(i) / 4, 3)) prove(cases[i], t);
+    EXPECT_GE(t.rooms, test::cases_proved(64, 3) - 2);
     EXPECT_GT(t.shaped, 0);
     std::printf("stepped rooms: %d planned, %d with faults, %d off the floor, %d warned, %d pieces (%d shaped)\n",
                 t.rooms, t.faults, t.off_floor, t.warned, t.pieces, t.shaped);

@@ -12,7 +12,7 @@
 namespace plk::plan {
 namespace {
 
-Polygon box(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+Polygon floor_box(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
 std::vector<Pt> reversed(std::vector<Pt> p) {
     std::reverse(p.begin(), p.end());
@@ -36,10 +36,10 @@ TEST(RoomFloor, WorkedAreas) {
     const Row rows[] = {
         {"bare room", {}, {}, 16486400},
         // 300 x 300 grown by the gap on every side: 320 x 320 = 102 400.
-        {"free-standing column", {box(1000, 1000, 1300, 1300)}, {}, 16486400 - 102400},
+        {"free-standing column", {floor_box(1000, 1000, 1300, 1300)}, {}, 16486400 - 102400},
         // Against the left wall: the grown column takes x 10..310 of the
         // floor (the rest lies in the wall's own gap), y 990..1310.
-        {"column against a wall", {box(0, 1000, 300, 1300)}, {}, 16486400 - 300.0 * 320},
+        {"column against a wall", {floor_box(0, 1000, 300, 1300)}, {}, 16486400 - 300.0 * 320},
         // Grown by 10 and cut by the wall gaps: 2000 x 600 + 600 x 1200.
         {"L kitchen block in a corner", {kitchen}, {}, 16486400 - 1920000},
         // (800 + 2 x 20) x 100 outwards, and the 840 x 10 of gap across the opening.
@@ -47,11 +47,11 @@ TEST(RoomFloor, WorkedAreas) {
         {"doorway without undercut on the right wall", {}, {{1, 500, 900, 120, 0}}, 16486400 + 900.0 * 130},
         // At the wall's very start the undercut reaches past the corner.
         {"doorway in a corner", {}, {{0, 0, 800, 100, 20}}, 16486400 + 840.0 * 110},
-        {"column and doorway", {box(1000, 1000, 1300, 1300)}, {{0, 1000, 800, 100, 20}},
+        {"column and doorway", {floor_box(1000, 1000, 1300, 1300)}, {{0, 1000, 800, 100, 20}},
          16486400 - 102400 + 840.0 * 110},
         // Two units standing against each other are one block grown once:
         // 600 x 300 grown to 620 x 320.
-        {"two columns side by side", {box(1000, 1000, 1300, 1300), box(1300, 1000, 1600, 1300)}, {},
+        {"two columns side by side", {floor_box(1000, 1000, 1300, 1300), floor_box(1300, 1000, 1600, 1300)}, {},
          16486400 - 620.0 * 320},
         // Doorways that cannot be placed add nothing.
         {"doorway on no wall", {}, {{4, 0, 800, 100, 20}}, 16486400},
@@ -75,7 +75,7 @@ TEST(RoomFloor, WorkedAreas) {
 // Where the floor runs: into the opening past the wall, not under the column
 // or its gap, and no gap between the room and the opening.
 TEST(RoomFloor, WhereTheFloorIs) {
-    const FloorShape f(rooms::rect(4500, 3700), 10, {box(1000, 1000, 1300, 1300)}, {{0, 1000, 800, 100, 20}});
+    const FloorShape f(rooms::rect(4500, 3700), 10, {floor_box(1000, 1000, 1300, 1300)}, {{0, 1000, 800, 100, 20}});
     using Spans = std::vector<std::pair<double, double>>;
     auto near = [](const Spans& got, const Spans& want) {
         if (got.size() != want.size()) return false;
