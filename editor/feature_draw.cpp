@@ -76,21 +76,13 @@ void draw_obstacle(const DesignState& d, Dc& dc, const Offset& o, const std::vec
 
 void draw_doorway(const DesignState& d, Dc& dc, const Offset& o, const std::vector<RoomPoint>& corners,
                   const Doorway& w) {
-    DoorwayPlace at;
-    if (!doorway_place(corners, w, at)) return;
-    const double length = std::hypot(at.to.x - at.from.x, at.to.y - at.from.y);
-    if (!(length > 0)) return;
-    const double ux = (at.to.x - at.from.x) / length, uy = (at.to.y - at.from.y) / length;
+    DoorwayFloor door;
+    if (!doorway_floor(corners, w, door)) return;
+    const DoorwayPlace& at = door.place;
     // The floor's rectangle into the opening: the width and the undercut each
     // side, the depth outwards.
-    const RoomPoint a{at.from.x - ux * w.undercut, at.from.y - uy * w.undercut};
-    const RoomPoint b{at.to.x + ux * w.undercut, at.to.y + uy * w.undercut};
-    const RoomPoint c{b.x + at.outward.x * w.depth, b.y + at.outward.y * w.depth};
-    const RoomPoint e{a.x + at.outward.x * w.depth, a.y + at.outward.y * w.depth};
-    segment(dc, o, a, b);
-    segment(dc, o, b, c);
-    segment(dc, o, c, e);
-    segment(dc, o, e, a);
+    for (std::size_t i = 0; i < door.floor.size(); ++i)
+        segment(dc, o, door.floor[i], door.floor[(i + 1) % door.floor.size()]);
     // The opening itself, between the jambs.
     segment(dc, o, at.from, {at.from.x + at.outward.x * w.depth, at.from.y + at.outward.y * w.depth});
     segment(dc, o, at.to, {at.to.x + at.outward.x * w.depth, at.to.y + at.outward.y * w.depth});
