@@ -449,6 +449,31 @@ TEST_F(RoomsTest, RoomFeaturesInTheWindow) {
     EXPECT_EQ(win.design.room, saved);
 }
 
+// Ctrl+1 to Ctrl+4 choose the Draw tools, also with the drawing panel in
+// focus, where digits without Ctrl type a length.
+TEST_F(RoomsTest, KeysChooseTheDrawTools) {
+    write_file("room.pk1", kRectangleDesign);
+    Tlevmain& win = start({"room.pk1"});
+    struct Case {
+        Qt::Key key;
+        DrawTool tool;
+        QAction* item;
+    };
+    const Case cases[] = {
+        {Qt::Key_4, DrawTool::Pipe, win.idm_drawpipe},
+        {Qt::Key_2, DrawTool::Obstacle, win.idm_drawobstacle},
+        {Qt::Key_3, DrawTool::Doorway, win.idm_drawdoorway},
+        {Qt::Key_1, DrawTool::Outline, win.idm_drawoutline},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item->text().toStdString());
+        key(c.key, Qt::ControlModifier);
+        EXPECT_EQ(win.features.tool(), c.tool);
+        EXPECT_TRUE(c.item->isChecked());
+    }
+    EXPECT_EQ(win.document.undo_stack()->count(), 0) << "choosing a tool is no change";
+}
+
 // The wall table keeps doorways on their walls: a wall with a doorway is not
 // deleted; one inserted before it renumbers it.
 TEST_F(RoomsTest, WallTableAndDoorways) {
