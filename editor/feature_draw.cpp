@@ -41,24 +41,22 @@ Point beside(const Dc& dc, const Offset& o, const std::string& text, RoomPoint a
 
 // The features' labels as they are placed: each goes to the first of its
 // places whose text is clear of the walls' labels and of the labels placed
-// before it, or to its first place when none is clear.
+// before it. One with no clear place is left out rather than written over
+// another text (the tables list every size).
 class LabelPlacer {
 public:
     LabelPlacer(const DesignState& d, const Dc& dc, const Offset& o)
         : dc_(dc), taken_(segment_label_cells(d, dc, o.x, o.y)) {}
 
     void add(const std::string& text, Color color, const std::vector<Point>& places) {
-        if (places.empty()) return;
-        Point chosen = places.front();
         for (const Point& p : places) {
             const PixelRect cell = text_cell(dc_, p.x, p.y, text);
-            if (std::none_of(taken_.begin(), taken_.end(), [&](const PixelRect& t) { return overlaps(t, cell); })) {
-                chosen = p;
-                break;
-            }
+            if (std::any_of(taken_.begin(), taken_.end(), [&](const PixelRect& t) { return overlaps(t, cell); }))
+                continue;
+            taken_.push_back(cell);
+            labels_.push_back({p.x, p.y, text, color});
+            return;
         }
-        taken_.push_back(text_cell(dc_, chosen.x, chosen.y, text));
-        labels_.push_back({chosen.x, chosen.y, text, color});
     }
 
     std::vector<FeatureLabel> take() { return std::move(labels_); }

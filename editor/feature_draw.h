@@ -31,7 +31,7 @@ struct FeatureLabel {
 // scroll_y), measured with `dc`'s font: each in the first of its places
 // (obstacle sides outside, else inside; a doorway's width inside the room;
 // a pipe's diameter beside it) where it is clear of the walls' length labels
-// and of the labels before it, else in its first place.
+// and of the labels before it; left out where none of its places is.
 std::vector<FeatureLabel> room_feature_labels(const DesignState& d, const Dc& dc, double scroll_x, double scroll_y);
 
 // An obstacle being drawn: its corners so far, and the side from the last
