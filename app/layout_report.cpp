@@ -34,18 +34,12 @@ void add_room_features(LayoutReport& r, const DesignState& d) {
     }
     const std::vector<RoomPoint> corners = room_corners(d);
     for (const Doorway& w : d.room.doorways) {
-        DoorwayPlace at;
-        if (!doorway_place(corners, w, at)) continue;
-        const double length = std::hypot(at.to.x - at.from.x, at.to.y - at.from.y);
-        if (!(length > 0)) continue;
-        const double ux = (at.to.x - at.from.x) / length, uy = (at.to.y - at.from.y) / length;
-        const RoomPoint a{at.from.x - ux * w.undercut, at.from.y - uy * w.undercut};
-        const RoomPoint c{at.to.x + ux * w.undercut, at.to.y + uy * w.undercut};
-        const double ox = at.outward.x * w.depth, oy = at.outward.y * w.depth;
+        DoorwayFloor at;
+        if (!doorway_floor(corners, w, at)) continue;
         LayoutReport::DoorwayMm door;
-        door.floor = {mm(a.x, a.y), mm(c.x, c.y), mm(c.x + ox, c.y + oy), mm(a.x + ox, a.y + oy)};
-        door.from = mm(at.from.x, at.from.y);
-        door.to = mm(at.to.x, at.to.y);
+        for (const RoomPoint& q : at.floor) door.floor.push_back(mm(q.x, q.y));
+        door.from = mm(at.place.from.x, at.place.from.y);
+        door.to = mm(at.place.to.x, at.place.to.y);
         door.width = pixels_to_mm(d, w.width);
         r.doorways.push_back(std::move(door));
     }

@@ -252,16 +252,19 @@ void Tlevmain::build_menus() {
     draw->setObjectName("draw_menu");
     auto* tools = new QActionGroup(this);
     tools->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    const std::pair<QAction**, std::tuple<const char*, const char*, DrawTool>> tool_items[] = {
-        {&idm_drawoutline, {"&Outline", "idm_drawoutline", DrawTool::Outline}},
-        {&idm_drawobstacle, {"O&bstacle", "idm_drawobstacle", DrawTool::Obstacle}},
-        {&idm_drawdoorway, {"&Doorway", "idm_drawdoorway", DrawTool::Doorway}},
-        {&idm_drawpipe, {"&Pipe", "idm_drawpipe", DrawTool::Pipe}},
+    // The tools' keys: Ctrl and a digit, which no other command takes and
+    // which typing a length (digits without Ctrl) leaves free.
+    const std::pair<QAction**, std::tuple<const char*, const char*, DrawTool, Qt::Key>> tool_items[] = {
+        {&idm_drawoutline, {"&Outline", "idm_drawoutline", DrawTool::Outline, Qt::Key_1}},
+        {&idm_drawobstacle, {"O&bstacle", "idm_drawobstacle", DrawTool::Obstacle, Qt::Key_2}},
+        {&idm_drawdoorway, {"&Doorway", "idm_drawdoorway", DrawTool::Doorway, Qt::Key_3}},
+        {&idm_drawpipe, {"&Pipe", "idm_drawpipe", DrawTool::Pipe, Qt::Key_4}},
     };
     for (const auto& [slot, item] : tool_items) {
-        const auto& [caption, name, tool] = item;
+        const auto& [caption, name, tool, key] = item;
         QAction* a = draw->addAction(caption);
         a->setObjectName(name);
+        a->setShortcut(QKeySequence(Qt::CTRL | key));
         a->setCheckable(true);
         tools->addAction(a);
         connect(a, &QAction::triggered, this, [this, tool] { Application::guarded([this, tool] { set_draw_tool(tool); }); });

@@ -265,6 +265,21 @@ bool doorway_place(const std::vector<RoomPoint>& corners, const Doorway& w, Door
     return true;
 }
 
+bool doorway_floor(const std::vector<RoomPoint>& corners, const Doorway& w, DoorwayFloor& out) {
+    DoorwayPlace at;
+    if (!doorway_place(corners, w, at)) return false;
+    const double length = std::hypot(at.to.x - at.from.x, at.to.y - at.from.y);
+    // An opening of no width has no direction along the wall.
+    if (!(length > 0)) return false;
+    const double ux = (at.to.x - at.from.x) / length, uy = (at.to.y - at.from.y) / length;
+    const RoomPoint a{at.from.x - ux * w.undercut, at.from.y - uy * w.undercut};
+    const RoomPoint b{at.to.x + ux * w.undercut, at.to.y + uy * w.undercut};
+    const double ox = at.outward.x * w.depth, oy = at.outward.y * w.depth;
+    out.place = at;
+    out.floor = {a, b, RoomPoint{b.x + ox, b.y + oy}, RoomPoint{a.x + ox, a.y + oy}};
+    return true;
+}
+
 void move_room_features(RoomFeatures& f, double dx, double dy) {
     for (Obstacle& o : f.obstacles)
         for (RoomPoint& p : o.corners) {

@@ -13,6 +13,7 @@
 //   [ENDSEC]
 // written only when the design has any, so a design without them keeps the
 // lines it always had.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -87,6 +88,18 @@ struct DoorwayPlace {
     RoomPoint outward;  // unit vector away from the floor
 };
 bool doorway_place(const std::vector<RoomPoint>& corners, const Doorway& w, DoorwayPlace& out);
+
+// The floor doorway `w` adds to the outline `corners`: the rectangle of
+// (width + 2 * undercut) along its wall by its depth outwards. `floor` runs
+// from the wall at the opening's start side (less the undercut), along the
+// wall to its end side (plus the undercut), then outwards and back: on the
+// wall, on the wall, outside, outside. False when doorway_place is, or the
+// opening has no width.
+struct DoorwayFloor {
+    DoorwayPlace place;
+    std::array<RoomPoint, 4> floor;
+};
+bool doorway_floor(const std::vector<RoomPoint>& corners, const Doorway& w, DoorwayFloor& out);
 
 // Moves the obstacles' corners and the pipes by (dx, dy) canvas pixels, as
 // when the outline moves; doorways stay tied to their walls.

@@ -112,20 +112,43 @@ void close_with_last_wall(WallChain& c) {
 
 void insert_wall_after(WallChain& c, std::size_t i) {
     if (i >= c.walls.size()) return;
-    Wall& w = c.walls[i];
-    w.length /= 2;
-    const double half = w.length;
-    c.walls.insert(c.walls.begin() + static_cast<std::ptrdiff_t>(i) + 1, w);
+    const double half = c.walls[i].length / 2;
     const auto split = static_cast<std::int32_t>(i + 1);  // the split wall's number
-    for (Doorway& door : c.doorways) {
+    // Where each doorway of the split wall goes, worked out before anything
+    // changes so a refusal leaves the chain as it was.
+    std::vector<Doorway> moved = c.doorways;
+    for (std::size_t k = 0; k < moved.size(); ++k) {
+        Doorway& door = moved[k];
         if (door.wall > split) {
             door.wall += 1;
-        } else if (door.wall == split && door.offset >= half - kSamePointTolerance) {
+            continue;
+        }
+        if (door.wall != split) continue;
+        if (door.offset >= half - kSamePointTolerance) {
             // Wholly in the second half: it stands on the new wall now.
             door.wall += 1;
             door.offset = std::max(0.0, door.offset - half);
+            continue;
+        }
+        if (door.offset + door.width <= half + kSamePointTolerance) continue;  // wholly in the first half
+        // Across the split point: it goes wholly into the half that holds its
+        // middle, moved along the wall as little as it takes to fit there.
+        if (door.width > half + kSamePointTolerance)
+            throw AppError("Wall " + wall_number(static_cast<int>(i)) + " is not split: doorway " +
+                           std::to_string(k + 1) +
+                           " spans its middle and is wider than half the wall. Move or narrow the doorway first "
+                           "(Edit > Doorways & Pipes...).");
+        if (door.offset + door.width / 2 <= half + kSamePointTolerance) {
+            door.offset = std::max(0.0, half - door.width);
+        } else {
+            door.wall += 1;
+            door.offset = 0;
         }
     }
+    Wall& w = c.walls[i];
+    w.length = half;
+    c.walls.insert(c.walls.begin() + static_cast<std::ptrdiff_t>(i) + 1, w);
+    c.doorways = std::move(moved);
 }
 
 void delete_wall(WallChain& c, std::size_t i) {

@@ -68,7 +68,11 @@ void close_with_last_wall(WallChain& c);
 // direction, so the outline stays as it was until either is edited. The
 // doorways of later walls move to the next number; a doorway of wall i that
 // lies wholly in its second half moves onto the new wall, its offset taken
-// from the new wall's start.
+// from the new wall's start. A doorway across the split point moves wholly
+// into the half that holds its middle (the first half when the middle is the
+// split point), shifted along the wall as little as it takes to fit there.
+// Refused with AppError naming the wall and the doorway, the chain as it
+// was, when such a doorway is wider than half the wall.
 void insert_wall_after(WallChain& c, std::size_t i);
 // Removes wall i; the walls after it keep their lengths and directions, their
 // doorways move to the number before. Refused with AppError, the chain as it

@@ -118,7 +118,13 @@ void Twallsform::InsertClick() {
         show_message(QStringLiteral("The outline holds at most %1 walls.").arg(plk::kMaxOutlineSegments));
         return;
     }
-    plk::insert_wall_after(chain_, static_cast<std::size_t>(r));
+    try {
+        // A doorway across the split point that fits in neither half stops the split.
+        plk::insert_wall_after(chain_, static_cast<std::size_t>(r));
+    } catch (const plk::AppError& e) {
+        show_message(QString::fromUtf8(e.what()));
+        return;
+    }
     edited_ = true;
     show_message({});
     fill_table();

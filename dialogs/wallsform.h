@@ -23,7 +23,7 @@ public:
     const plk::WallChain& chain() const { return chain_; }
 
     void CloseClick();   // "Close with the last wall"
-    void InsertClick();  // after the current row
+    void InsertClick();  // after the current row; refused with a message when a doorway fits in neither half
     void DeleteClick();  // the current row; refused with a message when it holds a doorway
     void accept() override;
 

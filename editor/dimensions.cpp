@@ -27,28 +27,13 @@ void prepare_text(Dc& dc, Color c) {
 void tick(Dc& dc, int x, int y) { line(dc, x + 3, y - 3, x - 3, y + 3); }
 
 std::string length_text(const DesignState& d, double pixels) { return drawing_length_text(d, pixels); }
-// A rectangle of panel pixels, both edges included.
-struct PixelRect {
-    int left, top, right, bottom;
-};
-
-bool overlaps(const PixelRect& a, const PixelRect& b) {
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
 // A text drawn centred on x with its baseline on y.
 struct Label {
     int x = 0, y = 0;
     std::string text;
 };
 
-// The cell a label's glyphs lie in: the font's ascent above the baseline and
-// its descent below (a fifth of the cell, as the text renderer splits it).
-PixelRect label_cell(const Dc& dc, const Label& l) {
-    const Point e = dc.text_extent(l.text);
-    const int descent = e.y / 5;
-    return {l.x - e.x / 2 - 1, l.y - (e.y - descent), l.x + (e.x + 1) / 2 + 1, l.y + descent};
-}
+PixelRect label_cell(const Dc& dc, const Label& l) { return text_cell(dc, l.x, l.y, l.text); }
 
 // One segment's dimension line (when it is horizontal or vertical) and its
 // length label (when it has a length), in panel pixels.
@@ -138,7 +123,19 @@ SegmentMarks segment_marks(const DesignState& d, const Dc& dc, const OutlineSegm
     return m;
 }
 
-// The cells of all segment labels, where draw_segment_dimensions puts them.
+}  // namespace
+
+bool overlaps(const PixelRect& a, const PixelRect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// The glyphs' descent is a fifth of the cell, as the text renderer splits it.
+PixelRect text_cell(const Dc& dc, int x, int y, const std::string& text) {
+    const Point e = dc.text_extent(text);
+    const int descent = e.y / 5;
+    return {x - e.x / 2 - 1, y - (e.y - descent), x + (e.x + 1) / 2 + 1, y + descent};
+}
+
 std::vector<PixelRect> segment_label_cells(const DesignState& d, const Dc& dc, double sx, double sy) {
     std::vector<PixelRect> cells;
     const int n = stored_segments(d);
@@ -150,6 +147,8 @@ std::vector<PixelRect> segment_label_cells(const DesignState& d, const Dc& dc, d
     }
     return cells;
 }
+
+namespace {
 
 // Pixels an overall dimension line covers: the 2-pixel line from a to b
 // along one axis at `at` (with room for rounding), and the ticks at both ends.

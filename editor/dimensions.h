@@ -2,9 +2,11 @@
 // Dimension labels: the overall and per-segment dimension drawings and the
 // live size text of the line being drawn.
 #include <string>
+#include <vector>
 
 #include "design/design_state.h"
 #include "editor/view_host.h"
+#include "platform/dc.h"
 
 namespace plk {
 
@@ -16,6 +18,18 @@ constexpr Color kSegmentDimensionColor = rgb(0, 10, 10);
 // outline with its width and height, and each segment's length beside it.
 void draw_overall_dimensions(DesignState& d, ViewHost& host);
 void draw_segment_dimensions(DesignState& d, ViewHost& host);
+
+// A rectangle of panel pixels, both edges included.
+struct PixelRect {
+    int left, top, right, bottom;
+};
+bool overlaps(const PixelRect& a, const PixelRect& b);
+// The cell a text drawn centred on x with its baseline on y takes: the
+// font's ascent above the baseline and its descent below.
+PixelRect text_cell(const Dc& dc, int x, int y, const std::string& text);
+// The cells the walls' length labels take on the panel scrolled to (sx, sy),
+// where draw_segment_dimensions puts them.
+std::vector<PixelRect> segment_label_cells(const DesignState& d, const Dc& dc, double sx, double sy);
 
 // A length on the drawing, `pixels` long: whole millimetres in Metric ("1140mm"),
 // feet and inches in English.

@@ -138,6 +138,18 @@ Walked walk(const DesignState& d, const CheckedLayout& c, const Walls& w, Dc& dc
     return out;
 }
 
+// The holes drilled for the room's pipes, over the boards in the board pen as
+// the installer drawing shows them: each pipe with the gap all round, the
+// hole the classic cut list drills in the piece over it.
+void draw_pipe_holes(const DesignState& d, const DrawingFrame& f, Dc& dc) {
+    const plan::FloorFeatures features = features_mm(d);
+    if (features.pipes.empty()) return;
+    const double gap = design_rules(d).gap;
+    const Pen old_pen = dc.select_pen(Pen{getdwgpencolor(), 1});
+    for (const plan::FloorPipe& p : features.pipes) draw_hole(dc, f, {p.x, p.y, p.diameter + 2 * gap});
+    dc.select_pen(old_pen);
+}
+
 double board_area(const MaterialSpec& m) { return (m.board_length / 12) * (m.board_width / 12); }
 
 // The boards can never cover less than the floor's area; a count below that
@@ -204,6 +216,7 @@ LayoutSummary drawlayout(DesignState& d, Bitmap& drawing, const LayoutRunHooks& 
     out.leftovers = w.leftovers;
     out.outline = std::move(walls.ring);
     check_cover(out.area, n, d.material);
+    draw_pipe_holes(d, c.frame, dc);
 
     // The footer keeps its place under the design's box.
     draw_footer(dc, static_cast<int>(c.frame.height_ft * c.frame.scale) + walls.start_y, c.frame.area_width);

@@ -60,6 +60,18 @@ std::vector<Point> joined_rings(const std::vector<std::vector<Point>>& rings) {
     return out;
 }
 
+void draw_hole(Dc& dc, const DrawingFrame& f, const plan::Hole& h) {
+    const double cx = f.x_mm(h.x), cy = f.y_mm(h.y);
+    const double r = std::max(1.0, h.d / 2 / kMmPerFoot * f.scale);
+    Point prev{static_cast<int>(cx + r), static_cast<int>(cy)};
+    for (int k = 1; k <= kHoleSides; ++k) {
+        const double a = 2 * std::numbers::pi * k / kHoleSides;
+        const Point next{static_cast<int>(cx + r * std::cos(a)), static_cast<int>(cy + r * std::sin(a))};
+        line(dc, prev.x, prev.y, next.x, next.y);
+        prev = next;
+    }
+}
+
 void draw_plan(const DesignState& d, const std::vector<plan::Piece>& pieces, const plan::Board& board,
                Bitmap& drawing, std::vector<LabelRecord>* log) {
     // A floor beyond the drawing's limits is refused before its drawing is made.
@@ -106,17 +118,7 @@ void draw_plan(const DesignState& d, const std::vector<plan::Piece>& pieces, con
     dc.set_clip(nullptr);
     // The holes drilled for pipes, as the cut list gives them.
     for (const plan::Piece& p : pieces)
-        for (const plan::Hole& h : p.holes) {
-            const double cx = f.x_mm(h.x), cy = f.y_mm(h.y);
-            const double r = std::max(1.0, h.d / 2 / kMmPerFoot * f.scale);
-            Point prev{static_cast<int>(cx + r), static_cast<int>(cy)};
-            for (int k = 1; k <= kHoleSides; ++k) {
-                const double a = 2 * std::numbers::pi * k / kHoleSides;
-                const Point next{static_cast<int>(cx + r * std::cos(a)), static_cast<int>(cy + r * std::sin(a))};
-                line(dc, prev.x, prev.y, next.x, next.y);
-                prev = next;
-            }
-        }
+        for (const plan::Hole& h : p.holes) draw_hole(dc, f, h);
 
     // The walls over them, pure red as in the classic drawing.
     dc.select_pen(Pen{kPureRed, 1});

@@ -61,6 +61,15 @@ TEST_F(DocumentSafety, ShortcutsAndUnchangedCaptions) {
         {m.idm_layout, "&Layout", QKeySequence(Qt::CTRL | Qt::Key_L)},
         {m.idm_pricecalc, "&View Drawing", QKeySequence(Qt::CTRL | Qt::Key_D)},
         {m.idm_print, "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {m.idm_drawoutline, "&Outline", QKeySequence(Qt::CTRL | Qt::Key_1)},
+        {m.idm_drawobstacle, "O&bstacle", QKeySequence(Qt::CTRL | Qt::Key_2)},
+        {m.idm_drawdoorway, "&Doorway", QKeySequence(Qt::CTRL | Qt::Key_3)},
+        {m.idm_drawpipe, "&Pipe", QKeySequence(Qt::CTRL | Qt::Key_4)},
+        {m.idm_zoomfit, "Zoom to &Fit", QKeySequence(Qt::CTRL | Qt::Key_0)},
+        {m.idm_zoomin, "Zoom &In", QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+        {m.idm_zoomout, "Zoom &Out", QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+        {m.idm_undo, "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {m.idm_redo, "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);

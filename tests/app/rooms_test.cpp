@@ -449,6 +449,31 @@ TEST_F(RoomsTest, RoomFeaturesInTheWindow) {
     EXPECT_EQ(win.design.room, saved);
 }
 
+// Ctrl+1 to Ctrl+4 choose the Draw tools, also with the drawing panel in
+// focus, where digits without Ctrl type a length.
+TEST_F(RoomsTest, KeysChooseTheDrawTools) {
+    write_file("room.pk1", kRectangleDesign);
+    Tlevmain& win = start({"room.pk1"});
+    struct Case {
+        Qt::Key key;
+        DrawTool tool;
+        QAction* item;
+    };
+    const Case cases[] = {
+        {Qt::Key_4, DrawTool::Pipe, win.idm_drawpipe},
+        {Qt::Key_2, DrawTool::Obstacle, win.idm_drawobstacle},
+        {Qt::Key_3, DrawTool::Doorway, win.idm_drawdoorway},
+        {Qt::Key_1, DrawTool::Outline, win.idm_drawoutline},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item->text().toStdString());
+        key(c.key, Qt::ControlModifier);
+        EXPECT_EQ(win.features.tool(), c.tool);
+        EXPECT_TRUE(c.item->isChecked());
+    }
+    EXPECT_EQ(win.document.undo_stack()->count(), 0) << "choosing a tool is no change";
+}
+
 // The wall table keeps doorways on their walls: a wall with a doorway is not
 // deleted; one inserted before it renumbers it.
 TEST_F(RoomsTest, WallTableAndDoorways) {
@@ -471,6 +496,35 @@ TEST_F(RoomsTest, WallTableAndDoorways) {
     EXPECT_EQ(win.design.room.doorways[0].wall, 4);
     win.idm_undo->trigger();
     EXPECT_EQ(win.design.room.doorways[0].wall, 3);
+}
+
+// Splitting a wall under a doorway: one across the split point moves into the
+// half that holds its middle; one wider than a half stops the split, named.
+TEST_F(RoomsTest, WallTableSplitsAWallUnderADoorway) {
+    write_file("room.pk1", kRectangleDesign);
+    Tlevmain& win = start({"room.pk1"});
+    // Walls 1 and 3 are 360 pixels: halves of 180.
+    win.document.record_change("Doorways", [&] {
+        win.design.room.doorways = {{1, 150, 60, 10, 2}, {3, 40, 200, 10, 2}};
+    });
+    with_dialog<Twallsform>(
+        [](Twallsform& f) {
+            f.table->setCurrentCell(2, 0);
+            f.InsertClick();
+            EXPECT_EQ(f.table->rowCount(), 4);
+            EXPECT_NE(f.message->text().indexOf("Wall 3 is not split: doorway 2"), -1)
+                << f.message->text().toStdString();
+            f.table->setCurrentCell(0, 0);
+            f.InsertClick();
+            EXPECT_EQ(f.table->rowCount(), 5);
+            f.accept();
+        },
+        [&] { win.idm_wallsClick(); });
+    EXPECT_EQ(win.design.segment_count, 5);
+    ASSERT_EQ(win.design.room.doorways.size(), 2u);
+    EXPECT_EQ(win.design.room.doorways[0].wall, 1);
+    EXPECT_NEAR(win.design.room.doorways[0].offset, 120, 1e-9);
+    EXPECT_EQ(win.design.room.doorways[1].wall, 4);
 }
 
 TEST_F(RoomsTest, RoomWithADoorFromTheTemplates) {

@@ -2,6 +2,7 @@
 // and limits, and the checks against the outline.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -298,6 +299,37 @@ TEST(RoomFeaturesCheck, OutlineClosedAsOpeningClosesIt) {
     EXPECT_EQ(error_text([&] { check_room_features(d, f); }), "(no error)");
     f.doorways[0].wall = 5;
     EXPECT_EQ(error_text([&] { check_room_features(d, f); }), "Doorway 1 is on wall 5, but the outline has 4 walls");
+}
+
+// A doorway's floor: the opening plus the undercut each side along its wall,
+// the depth out of the room, whichever way round the outline runs.
+TEST(RoomFeaturesDoorway, FloorRectangleRunsOutOfTheRoom) {
+    const std::vector<RoomPoint> clockwise{{0, 0}, {450, 0}, {450, 370}, {0, 370}};
+    const std::vector<RoomPoint> anticlockwise{{0, 0}, {0, 370}, {450, 370}, {450, 0}};
+    struct Case {
+        const char* name;
+        const std::vector<RoomPoint>* corners;
+        Doorway door;
+        std::array<RoomPoint, 4> floor;
+    };
+    const Case cases[] = {
+        {"top wall, clockwise", &clockwise, {1, 50, 80, 10, 2}, {{{48, 0}, {132, 0}, {132, -10}, {48, -10}}}},
+        {"right wall, clockwise", &clockwise, {2, 100, 60, 12, 0}, {{{450, 100}, {450, 160}, {462, 160}, {462, 100}}}},
+        {"bottom wall, anticlockwise", &anticlockwise, {2, 0, 100, 10, 5},
+         {{{-5, 370}, {105, 370}, {105, 380}, {-5, 380}}}},
+    };
+    for (const Case& c : cases) {
+        DoorwayFloor f;
+        ASSERT_TRUE(doorway_floor(*c.corners, c.door, f)) << c.name;
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(f.floor[i].x, c.floor[i].x, 1e-9) << c.name << " corner " << i;
+            EXPECT_NEAR(f.floor[i].y, c.floor[i].y, 1e-9) << c.name << " corner " << i;
+        }
+    }
+    DoorwayFloor f;
+    EXPECT_FALSE(doorway_floor(clockwise, {5, 0, 80, 10, 2}, f)) << "a wall the outline lacks";
+    EXPECT_FALSE(doorway_floor(clockwise, {1, 0, 0, 10, 2}, f)) << "no width";
+    EXPECT_FALSE(doorway_floor({{0, 0}, {10, 0}}, {1, 0, 5, 10, 2}, f)) << "no closed outline";
 }
 
 TEST(RoomFeaturesFile, SecondSectionIsSkippedWithAWarning) {

@@ -406,6 +406,50 @@ TEST(WallTable, DoorwaysFollowTheirWalls) {
     EXPECT_EQ(d.room.doorways[1].wall, 4);
 }
 
+// A doorway across the split point of a halved wall goes wholly into the half
+// that holds its middle, moved as little as it takes; one wider than a half
+// stops the split. Wall 1 is 4000 mm, halved at 2000 mm.
+TEST(WallTable, ADoorwayAcrossTheSplitPointMovesIntoOneHalf) {
+    struct Row {
+        const char* name;
+        double offset_mm, width_mm;
+        std::int32_t wall;  // afterwards
+        double offset_after_mm;
+    };
+    const Row rows[] = {
+        {"middle in the first half: ends at the split", 1500, 800, 1, 1200},
+        {"middle in the second half: starts at the split", 1700, 800, 2, 0},
+        {"middle on the split point: the first half", 1600, 800, 1, 1200},
+        {"as wide as a half", 1000, 2000, 1, 0},
+        {"ends at the split: stays", 1200, 800, 1, 1200},
+        {"starts at the split: moves with the second half", 2000, 800, 2, 0},
+    };
+    for (const Row& r : rows) {
+        DesignState d = room_with_doors();
+        d.room.doorways[0] = {1, mm_to_pixels(d, r.offset_mm), mm_to_pixels(d, r.width_mm), 10, 2};
+        WallChain c = walls_of(d);
+        insert_wall_after(c, 0);
+        ASSERT_EQ(c.walls.size(), 5u) << r.name;
+        EXPECT_EQ(c.doorways[0].wall, r.wall) << r.name;
+        EXPECT_NEAR(pixels_to_mm(d, c.doorways[0].offset), r.offset_after_mm, 1e-6) << r.name;
+        EXPECT_EQ(c.doorways[1].wall, 4) << r.name;  // the other doorway's wall renumbered
+        // The split outline holds the doorway: applying is not refused.
+        EXPECT_EQ(error_of([&] { apply_walls(d, c); }), "(no error)") << r.name;
+    }
+
+    // Wider than half the wall: the split is refused by name, nothing changes.
+    DesignState d = room_with_doors();
+    d.room.doorways[0] = {1, mm_to_pixels(d, 1500), mm_to_pixels(d, 2100), 10, 2};
+    WallChain c = walls_of(d);
+    const std::vector<Wall> walls = c.walls;
+    const std::vector<Doorway> doorways = c.doorways;
+    EXPECT_EQ(error_of([&] { insert_wall_after(c, 0); }),
+              "Wall 1 is not split: doorway 1 spans its middle and is wider than half the wall. Move or narrow the "
+              "doorway first (Edit > Doorways & Pipes...).");
+    EXPECT_EQ(c.walls, walls);
+    EXPECT_EQ(c.doorways, doorways);
+}
+
 TEST(WallTable, DeletingTheWallOfADoorwayIsRefused) {
     DesignState d = room_with_doors();
     WallChain c = walls_of(d);

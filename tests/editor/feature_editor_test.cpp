@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "design/room_features.h"
 #include "design/wall_edit.h"
+#include "editor/dimensions.h"
 #include "editor/feature_draw.h"
 #include "editor/feature_editor.h"
 #include "tests/editor/fake_view_host.h"
@@ -251,6 +253,47 @@ TEST(FeatureDraw, FeaturesOnThePanel) {
     two.d.room.pipes.pop_back();
     repaint_view(two.d, two.host);
     EXPECT_EQ(ink(two.host.surface, kPipeColor, {100, 128, 140, 147}), 0);
+}
+
+// The features' lengths never stand on a wall's length or on each other:
+// a column by the left wall's length, a column beside an island, a doorway
+// in the middle of a wall, a pipe where the wall's length stands.
+TEST(FeatureDraw, LabelsKeepClearOfTheWallsLabelsAndEachOther) {
+    struct Case {
+        const char* name;
+        RoomFeatures f;
+        std::size_t labels;  // how many are written; 0: at least 4, some left out
+    };
+    const Case cases[] = {
+        {"a column by the left wall's length", {{{box(45, 105, 60, 135)}}, {}, {}}, 4},
+        {"a column beside an island", {{{box(100, 60, 120, 80)}, {box(150, 60, 240, 120)}}, {}, {}}, 8},
+        {"a doorway in the middle of the right wall", {{}, {{2, 60, 60, 15, 3}}, {}}, 1},
+        {"a pipe where the right wall's length stands", {{}, {}, {{215, 126, 4}}}, 1},
+        // Crowded: a narrow column by the left wall's length and an island;
+        // a length with no clear place is left out.
+        {"a crowded column", {{{box(40, 110, 52, 122)}, {box(70, 110, 150, 150)}}, {}, {}}, 0},
+    };
+    for (const Case& c : cases) {
+        Room r;
+        r.d.room = c.f;
+        ASSERT_NO_THROW(check_room_features(r.d, r.d.room)) << c.name;
+        const Dc dc(r.host.surface);
+        const std::vector<FeatureLabel> labels = room_feature_labels(r.d, dc, 0, 0);
+        if (c.labels > 0) {
+            ASSERT_EQ(labels.size(), c.labels) << c.name;
+        } else {
+            EXPECT_GE(labels.size(), 4u) << c.name;
+        }
+        const std::vector<PixelRect> walls = segment_label_cells(r.d, dc, 0, 0);
+        ASSERT_EQ(walls.size(), 4u) << c.name;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const PixelRect cell = text_cell(dc, labels[i].x, labels[i].y, labels[i].text);
+            for (const PixelRect& w : walls) EXPECT_FALSE(overlaps(cell, w)) << c.name << ": label " << i;
+            for (std::size_t k = 0; k < i; ++k)
+                EXPECT_FALSE(overlaps(cell, text_cell(dc, labels[k].x, labels[k].y, labels[k].text)))
+                    << c.name << ": labels " << k << " and " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The drawings of rooms with obstacles, doorways and pipes: the classic
-// walk lays nothing over an obstacle, and the installer's drawing shows the
-// obstacles, the doorways' openings and the drilled holes its cut list gives.
+// walk lays nothing over an obstacle, the installer's drawing shows the
+// obstacles and the doorways' openings, and both show the drilled holes their
+// cut lists give.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +73,37 @@ void expect_obstacles_clear(const DesignState& d, const Bitmap& drawing, const s
         EXPECT_EQ(board, 0);
         for (const LabelRecord& l : labels) EXPECT_FALSE(deep_inside(o, f, l.x, l.y, 0)) << l.text;
     }
+}
+
+// Each hole the pieces are drilled with is drawn in the board pen round its
+// centre, clear inside; returns how many holes there are.
+int expect_holes_drawn(const Bitmap& drawing, const DrawingFrame& f, const std::vector<plan::Piece>& pieces) {
+    int holes = 0;
+    const Color pen = getdwgpencolor();
+    for (const plan::Piece& p : pieces)
+        for (const plan::Hole& h : p.holes) {
+            ++holes;
+            const double rpx = h.d / 2 / kMmPerFoot * f.scale;
+            int drawn = 0, inside = 0;
+            for (int k = 0; k < 8; ++k) {
+                const double ang = k * std::numbers::pi / 4;
+                // Within a pixel of the circle, at eight points round it.
+                bool hit = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        hit |= drawing.pixel32(static_cast<int>(f.x_mm(h.x) + rpx * std::cos(ang)) + dx,
+                                               static_cast<int>(f.y_mm(h.y) + rpx * std::sin(ang)) + dy) == pen;
+                drawn += hit;
+            }
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    inside += drawing.pixel32(static_cast<int>(f.x_mm(h.x)) + dx, static_cast<int>(f.y_mm(h.y)) + dy) == pen;
+            EXPECT_EQ(drawn, 8) << "hole at " << h.x << ", " << h.y;
+            if (rpx > 3) {
+                EXPECT_EQ(inside, 0) << "hole at " << h.x << ", " << h.y;
+            }
+        }
+    return holes;
 }
 
 // A 3 x 2 m room with a 120 mm column in the middle of a cell that the bare
@@ -182,33 +214,16 @@ TEST(FeatureDrawing, InstallerDrawingShowsObstaclesDoorwaysAndHoles) {
                    p.y0 <= my + ny * door.depth / 2 && p.y1 >= my + ny * door.depth / 2;
     EXPECT_TRUE(reaches);
 
-    // Each drilled hole is drawn in the board pen round its centre.
-    int holes = 0;
-    const Color pen = getdwgpencolor();
-    for (const plan::Piece& p : r.plan.pieces)
-        for (const plan::Hole& h : p.holes) {
-            ++holes;
-            const double rpx = h.d / 2 / kMmPerFoot * f.scale;
-            int drawn = 0, inside = 0;
-            for (int k = 0; k < 8; ++k) {
-                const double ang = k * std::numbers::pi / 4;
-                // Within a pixel of the circle, at eight points round it.
-                bool hit = false;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        hit |= drawing.pixel32(static_cast<int>(f.x_mm(h.x) + rpx * std::cos(ang)) + dx,
-                                               static_cast<int>(f.y_mm(h.y) + rpx * std::sin(ang)) + dy) == pen;
-                drawn += hit;
-            }
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    inside += drawing.pixel32(static_cast<int>(f.x_mm(h.x)) + dx, static_cast<int>(f.y_mm(h.y)) + dy) == pen;
-            EXPECT_EQ(drawn, 8) << "hole at " << h.x << ", " << h.y;
-            if (rpx > 3) {
-                EXPECT_EQ(inside, 0) << "hole at " << h.x << ", " << h.y;
-            }
-        }
-    EXPECT_GE(holes, 1);
+    EXPECT_GE(expect_holes_drawn(drawing, f, r.plan.pieces), 1);
+}
+
+// The classic drawing shows the holes its cut list drills, as the installer's does.
+TEST(FeatureDrawing, ClassicDrawingShowsTheDrilledHoles) {
+    DesignState d = test::load_design_fixture("../../../docs/kitchen.pk1");
+    d.installer.plan = kClassicPlan;
+    const ChosenPlanRun r = run_chosen_plan(d, {}, true);
+    ASSERT_TRUE(r.ran);
+    EXPECT_GE(expect_holes_drawn(r.drawing, checked_layout(d).frame, r.pieces), 2);
 }
 
 TEST(FeatureDrawing, InstallerDrawingOfABareRoomHasOnlyItsOutline) {
