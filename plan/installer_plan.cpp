@@ -95,7 +95,7 @@ FloorShape floor_of(const std::vector<Pt>& pts, const FloorFeatures& f, double g
 // rules allow. The balanced grid is planned, and the grids the quick
 // estimate ranks above it, the searches sharing `budget`.
 Oriented plan_floor(const FloorShape& floor, const std::vector<FloorPipe>& pipes, const Board& board,
-                    const Rules& rules, bool swap_xy, double budget) {
+                    const Rules& rules, bool swap_xy, double budget, bool featured) {
     Oriented best;
     const std::vector<GridEdges> grids = detail::grid_candidates(floor, board, rules);
     if (grids.empty()) return best;
@@ -111,7 +111,8 @@ Oriented plan_floor(const FloorShape& floor, const std::vector<FloorPipe>& pipes
     std::vector<RowGrid> built;
     for (std::size_t i : chosen) built.push_back(detail::build_row_grid(floor, grids[i], board, rules, pipes));
     int bound = std::numeric_limits<int>::max();
-    for (const RowGrid& g : built) bound = std::min(bound, grid_bound(g, board, rules));
+    for (const RowGrid& g : built)
+        bound = std::min(bound, featured ? featured_bound(g, board, rules) : grid_bound(g, board, rules));
     if (built.size() == 1) {
         best = plan_grid(built[0], board, rules, swap_xy, budget);
         best.bound = bound;
@@ -145,12 +146,13 @@ Oriented plan_floor(const FloorShape& floor, const std::vector<FloorPipe>& pipes
 Oriented plan_one(const std::vector<Pt>& pts, const FloorFeatures& features, const Board& board,
                   const Rules& rules, bool swap_xy, double budget) {
     const FloorShape floor = floor_of(pts, features, rules.gap, swap_xy);
-    if (features.pipes.empty()) return plan_floor(floor, {}, board, rules, swap_xy, budget);
+    const bool featured = !features.empty();
+    if (features.pipes.empty()) return plan_floor(floor, {}, board, rules, swap_xy, budget, featured);
     std::vector<FloorPipe> pipes = features.pipes;
     if (swap_xy)
         for (FloorPipe& p : pipes) std::swap(p.x, p.y);
-    Oriented clear = plan_floor(floor, pipes, board, rules, swap_xy, budget / 2);
-    Oriented plain = plan_floor(floor, {}, board, rules, swap_xy, budget / 2);
+    Oriented clear = plan_floor(floor, pipes, board, rules, swap_xy, budget / 2, featured);
+    Oriented plain = plan_floor(floor, {}, board, rules, swap_xy, budget / 2, featured);
     if (!clear.ok || (plain.ok && rank(plain) < rank(clear))) {
         plain.bound = std::min(plain.bound, clear.ok ? clear.bound : plain.bound);
         return plain;
@@ -483,10 +485,100 @@ int chain_bound(const RowGrid& grid, const Board& board) {
     return static_cast<int>(boards + chains);
 }
 
+// The length bound, for any plan on the grid: every piece is cut along a
+// board, and a board that gives m pieces gives at most B of their length
+// with m - 1 saw cuts between them, so sum(length) + kerf * pieces <=
+// boards * (B + kerf). The pieces' length is at least the length where a
+// run's floor fills its strip (there a piece is as wide as the strip, never
+// a sliver left out), and a run takes at least ceil(that length / B) pieces.
+// Unlike the area, a ripped row counts whole: the rest of its boards' width
+// is never laid.
+int length_bound(const RowGrid& grid, const Board& board) {
+    constexpr double kSliver = 0.05;  // the board assignment leaves narrower pieces out
+    const double B = board.length;
+    double length = 0, pieces = 0;
+    for (const Run& r : grid.runs) {
+        const detail::Strip& st = grid.strips[static_cast<std::size_t>(r.row)];
+        if (st.y1 - st.y0 < kSliver) continue;
+        double full = 0;
+        for (const detail::Interval& iv : r.full) full += std::max(0.0, std::min(iv.second, r.e) - std::max(iv.first, r.s));
+        full = std::max(0.0, full - kEps);
+        if (full <= 0) continue;
+        length += full;
+        pieces += std::max(1.0, std::ceil(full / B - 1e-9));
+    }
+    return static_cast<int>(std::ceil((length + board.kerf * pieces) / (B + board.kerf) - 1e-9));
+}
+
+// The shortest start or end piece any run of the grid can have (0 when a
+// piece may be left out), as share_bound counts it.
+double shortest_cut(const RowGrid& grid) {
+    double shortest = std::numeric_limits<double>::infinity();
+    for (const Run& r : grid.runs)
+        if (!r.single)
+            for (const RunOption& o : r.opts) {
+                if (o.hi > kEps) shortest = std::min(shortest, o.lo > kEps ? o.lo : 0.0);
+                if (o.rem - o.lo > kEps) shortest = std::min(shortest, o.rem - o.hi > kEps ? o.rem - o.hi : 0.0);
+            }
+    return std::isfinite(shortest) ? shortest : 0;
+}
+
+// The weight bound. A board holds at most one start and one end piece (and
+// one-piece runs, weighed 0 here), and the two share it only when
+// s + e <= T. Weigh a cut piece x with a non-decreasing h, h(x) + h(T - x)
+// <= 1: then h(s) + h(e) <= h(s) + h(T - s) <= 1, so every board weighs at
+// most 1 and boards >= the weight of all pieces. A whole piece, and a piece
+// longer than T less the shortest cut piece (it shares with no other start or
+// end), may weigh 1: nothing else is on its board. The family here is
+// h_t(x) = clamp(1/2 + t (x - T/2) / T, 0, 1), t >= 0 (h_0 = 1/2 is
+// piece_bound's weight, h_1(x) = x / T a length bound that knows the saw
+// cut). Each run takes its lightest option and start, the best t wins. Where
+// rows of 3.5 boards leave ends that only short starts can join (a kitchen's
+// rows beside its units), this counts their length where share_bound counts
+// half a board a piece.
+int weight_bound(const RowGrid& grid, const Board& board) {
+    const double B = board.length, T = board.length - board.kerf;
+    const double shortest = shortest_cut(grid);
+    double whole = 0;
+    for (const Run& r : grid.runs)
+        if (r.single && r.e - r.s >= B - kEps) whole += 1;
+    double best = 0;
+    std::vector<double> at;
+    for (double t : {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0}) {
+        auto h = [&](double x) {
+            if (x <= kEps) return 0.0;
+            if (x >= B - kEps || x > T - shortest + kEps) return 1.0;
+            return clampd(0.5 + t * (x - T / 2) / T, 0, 1);
+        };
+        // Where h bends or jumps, and just below each place.
+        const double bends[] = {kEps, T / 2 - T / (2 * t), T / 2 + T / (2 * t), T - shortest + kEps, B - kEps};
+        double sum = whole;
+        for (const Run& r : grid.runs) {
+            if (r.single) continue;
+            double least = std::numeric_limits<double>::infinity();
+            for (const RunOption& o : r.opts) {
+                at.assign({o.lo, o.hi});
+                for (double p : bends)
+                    for (double q : {p, p - 1e-7})
+                        for (double a : {q, o.rem - q})
+                            if (a > o.lo && a < o.hi) at.push_back(a);
+                for (double a : at) least = std::min(least, o.k + h(a) + h(o.rem - a));
+            }
+            sum += least;
+        }
+        best = std::max(best, sum);
+    }
+    return static_cast<int>(std::ceil(best - 1e-6));
+}
+
 }  // namespace
 
 int grid_bound(const RowGrid& grid, const Board& board, const Rules& rules) {
     return std::max({piece_bound(grid, board, rules), chain_bound(grid, board), share_bound(grid, board)});
+}
+
+int featured_bound(const RowGrid& grid, const Board& board, const Rules& rules) {
+    return std::max({grid_bound(grid, board, rules), length_bound(grid, board), weight_bound(grid, board)});
 }
 
 int rules_bound(const std::vector<Pt>& outline, const Board& board, const Rules& rules) {
