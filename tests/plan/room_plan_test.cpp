@@ -9,10 +9,14 @@
 
 #include "plan/cut_list.h"
 #include "plan/cut_words.h"
+#include "plan/board_assignment.h"
 #include "plan/installer_plan.h"
+#include "plan/plan_search.h"
+#include "plan/row_grid.h"
 #include "platform/error.h"
 #include "testing/rooms.h"
 #include "tests/plan/cut_list_checker.h"
+#include "tests/plan/featured_rooms.h"
 
 namespace plk::plan {
 namespace {
@@ -210,6 +214,75 @@ TEST(RoomPlan, NoFeaturesSamePlanAndBadFeaturesRefused) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.name << ": " << e.what();
         }
     }
+}
+
+// The target on rooms with obstacles: boards <= floor(bound * 1.02) + 1, on
+// the rooms where the plan meets it today (the README's kitchen, columns,
+// random featured rooms by seed), each cut list proved.
+TEST(RoomPlan, FeaturedRoomsWithinTargetOfTheirBound) {
+    std::vector<rooms::FeaturedRoom> cases{rooms::kitchen_room()};
+    for (const Poly& column : {box(2000, 1500, 2300, 1800), box(2000, 1530, 2100, 1600)}) {
+        rooms::FeaturedRoom c;
+        c.name = "column";
+        c.outline = rooms::rect(4500, 3700);
+        c.features.obstacles = {column};
+        cases.push_back(c);
+    }
+    for (std::uint64_t seed : {2, 7, 10, 11}) cases.push_back(rooms::random_featured_room(seed));
+    for (const rooms::FeaturedRoom& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanResult plan = make_plan(c.outline, c.features, c.board, c.rules);
+        EXPECT_LE(plan.boards, plan.bound * 102 / 100 + 1) << "bound " << plan.bound;
+        proved(c.outline, c.features, plan, c.board, c.rules);
+    }
+    // The kitchen: 61 boards, no plan on its grids with fewer than 59.
+    const PlanResult kitchen = make_plan(cases[0].outline, cases[0].features, cases[0].board, cases[0].rules);
+    EXPECT_LE(kitchen.boards, 61);
+    EXPECT_GE(kitchen.bound, 59);
+}
+
+// The bound of a floor with features is a true lower bound: on the first
+// grids of many random featured rooms, rows both ways, it is no more than
+// the boards of a plan found on that grid and proved from its cut list.
+// (The plan's own bound is capped at its boards, so it is the grid's bound
+// that is weighed here.)
+TEST(RoomPlan, FeaturedBoundNeverExceedsAProvedPlan) {
+    std::vector<rooms::FeaturedRoom> cases{rooms::kitchen_room()};
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) cases.push_back(rooms::random_featured_room(seed));
+    int grids = 0, tight = 0;
+    for (const rooms::FeaturedRoom& c : cases)
+        for (bool swap_xy : {false, true}) {
+            SCOPED_TRACE(c.name + (swap_xy ? ", rows along y" : ""));
+            auto sw = [&](Pt p) { return swap_xy ? Pt{p.y, p.x} : p; };
+            std::vector<Pt> pts;
+            for (const Pt& q : c.outline) pts.push_back(sw(q));
+            FloorFeatures f;
+            for (const Poly& o : c.features.obstacles) {
+                f.obstacles.emplace_back();
+                for (const Pt& q : o) f.obstacles.back().push_back(sw(q));
+            }
+            // A doorway keeps its wall and its place along it when x and y swap.
+            f.doorways = c.features.doorways;
+            const FloorShape floor(pts, c.rules.gap, f.obstacles, f.doorways);
+            if (floor.empty()) continue;
+            const std::vector<detail::GridEdges> candidates = detail::grid_candidates(floor, c.board, c.rules);
+            for (std::size_t k = 0; k < candidates.size() && k < 3; ++k) {
+                const detail::RowGrid grid = detail::build_row_grid(floor, candidates[k], c.board, c.rules);
+                if (grid.runs.empty()) continue;
+                ++grids;
+                const detail::SearchResult r = detail::search_plan(grid, c.board, c.rules, 2e6);
+                const detail::AssignedBoards built = detail::assign_boards(grid, r.choice, c.board, false);
+                const testing::CutListReport rep =
+                    testing::check_cut_list(cut_list_csv(built.pieces), pts, f, c.board, c.rules, built.boards);
+                ASSERT_TRUE(rep.faults.empty()) << rep.faults.front();
+                const int bound = featured_bound(grid, c.board, c.rules);
+                EXPECT_LE(bound, built.boards) << "grid " << k;
+                EXPECT_GE(bound, grid_bound(grid, c.board, c.rules));
+                tight += bound == built.boards;
+            }
+        }
+    std::printf("featured grids: %d, bound met by the plan: %d\n", grids, tight);
+    EXPECT_GT(grids, 100);
 }
 
 }  // namespace
