@@ -507,7 +507,8 @@ int length_bound(const RowGrid& grid, const Board& board) {
         length += full;
         pieces += std::max(1.0, std::ceil(full / B - 1e-9));
     }
-    return static_cast<int>(std::ceil((length + board.kerf * pieces) / (B + board.kerf) - 1e-9));
+    return static_cast<int>(
+        std::ceil((length + board.kerf * pieces) / (B + board.kerf) - 1e-6 - 1e-9 * static_cast<double>(grid.runs.size())));
 }
 
 // The shortest start or end piece any run of the grid can have (0 when a
@@ -523,36 +524,61 @@ double shortest_cut(const RowGrid& grid) {
     return std::isfinite(shortest) ? shortest : 0;
 }
 
-// The weight bound. A board holds at most one start and one end piece (and
-// one-piece runs, weighed 0 here), and the two share it only when
-// s + e <= T. Weigh a cut piece x with a non-decreasing h, h(x) + h(T - x)
-// <= 1: then h(s) + h(e) <= h(s) + h(T - s) <= 1, so every board weighs at
-// most 1 and boards >= the weight of all pieces. A whole piece, and a piece
-// longer than T less the shortest cut piece (it shares with no other start or
-// end), may weigh 1: nothing else is on its board. The family here is
-// h_t(x) = clamp(1/2 + t (x - T/2) / T, 0, 1), t >= 0 (h_0 = 1/2 is
-// piece_bound's weight, h_1(x) = x / T a length bound that knows the saw
-// cut). Each run takes its lightest option and start, the best t wins. Where
-// rows of 3.5 boards leave ends that only short starts can join (a kitchen's
-// rows beside its units), this counts their length where share_bound counts
-// half a board a piece.
+// The weight bound. A board holds at most one start and one end piece, the
+// two together only when s + e <= T, and one-piece runs in what is left
+// (each with its saw cut); a whole piece is alone on its board. Weigh every
+// piece so that no board weighs more than 1: then boards >= the weight of
+// all pieces. Two ways:
+//   - h non-decreasing with h(x) + h(T - x) <= 1, one-piece runs 0: a pair
+//     weighs h(s) + h(e) <= h(s) + h(T - s) <= 1. A piece longer than T
+//     less the shortest cut piece shares with no other start or end and may
+//     weigh 1. Here h_t(x) = clamp(1/2 + t (x - T / 2) / T, 0, 1), t > 0.
+//   - h_t as above with 0 < t <= T / (T + 2 kerf), and a one-piece run of
+//     length x weighing t (x + kerf) / T. With one-piece runs X = the sum of
+//     (x + kerf) on the board: a pair has s + e <= T - X, so it weighs at
+//     most 1 - t X / T, the board 1; a lone start s <= B - X weighs at most
+//     1/2 + t (T / 2 + kerf - X) / T, the board 1/2 + t (T + 2 kerf) / (2 T)
+//     <= 1; one-piece runs alone have X <= B + kerf, t X / T <= 1. At the
+//     largest t every piece weighs (x + kerf) / (B + kerf): a length bound.
+// Each run takes its lightest option and start, the heaviest t wins. Where
+// rows leave ends that only short starts can join (a kitchen's rows beside
+// its units), this counts their length where share_bound counts half a
+// board a piece; with many one-piece runs between obstacles, it counts them
+// too.
 int weight_bound(const RowGrid& grid, const Board& board) {
     const double B = board.length, T = board.length - board.kerf;
     const double shortest = shortest_cut(grid);
+    // The one-piece runs that are laid: where the floor fills the strip, the
+    // piece is no sliver left out.
     double whole = 0;
-    for (const Run& r : grid.runs)
-        if (r.single && r.e - r.s >= B - kEps) whole += 1;
+    std::vector<double> singles;
+    for (const Run& r : grid.runs) {
+        if (!r.single) continue;
+        const detail::Strip& st = grid.strips[static_cast<std::size_t>(r.row)];
+        bool laid = st.y1 - st.y0 >= 0.05;
+        bool fills = false;
+        for (const detail::Interval& iv : r.full) fills = fills || iv.second - iv.first > kEps;
+        if (r.e - r.s >= B - kEps)
+            whole += 1;
+        else if (laid && fills)
+            singles.push_back(r.e - r.s);
+    }
     double best = 0;
     std::vector<double> at;
-    for (double t : {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0}) {
+    // With `alone`, a piece that shares with no other start or end weighs 1
+    // and a one-piece run 0; without, every piece weighs h_t and a one-piece
+    // run of length x weighs t (x + kerf) / T.
+    auto weigh = [&](double t, bool alone) {
         auto h = [&](double x) {
             if (x <= kEps) return 0.0;
-            if (x >= B - kEps || x > T - shortest + kEps) return 1.0;
+            if (x >= B - kEps || (alone && x > T - shortest + kEps)) return 1.0;
             return clampd(0.5 + t * (x - T / 2) / T, 0, 1);
         };
         // Where h bends or jumps, and just below each place.
         const double bends[] = {kEps, T / 2 - T / (2 * t), T / 2 + T / (2 * t), T - shortest + kEps, B - kEps};
         double sum = whole;
+        if (!alone)
+            for (double x : singles) sum += t * (x + board.kerf) / T;
         for (const Run& r : grid.runs) {
             if (r.single) continue;
             double least = std::numeric_limits<double>::infinity();
@@ -567,8 +593,12 @@ int weight_bound(const RowGrid& grid, const Board& board) {
             sum += least;
         }
         best = std::max(best, sum);
-    }
-    return static_cast<int>(std::ceil(best - 1e-6));
+    };
+    for (double t : {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0}) weigh(t, true);
+    const double most = (B - board.kerf) / (B + board.kerf);
+    for (double t : {0.5, 0.75, 0.9, 1.0}) weigh(t * most, false);
+    // A pair may pass T by kEps (pairing.h): a board a little over 1.
+    return static_cast<int>(std::ceil(best - 1e-6 - 1e-9 * static_cast<double>(grid.runs.size())));
 }
 
 }  // namespace

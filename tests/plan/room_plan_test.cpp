@@ -228,17 +228,17 @@ TEST(RoomPlan, FeaturedRoomsWithinTargetOfTheirBound) {
         c.features.obstacles = {column};
         cases.push_back(c);
     }
-    for (std::uint64_t seed : {2, 7, 10, 11}) cases.push_back(rooms::random_featured_room(seed));
+    for (std::uint64_t seed : {1, 2, 3, 4, 6, 7, 9, 10, 11}) cases.push_back(rooms::random_featured_room(seed));
     for (const rooms::FeaturedRoom& c : cases) {
         SCOPED_TRACE(c.name);
         const PlanResult plan = make_plan(c.outline, c.features, c.board, c.rules);
         EXPECT_LE(plan.boards, plan.bound * 102 / 100 + 1) << "bound " << plan.bound;
         proved(c.outline, c.features, plan, c.board, c.rules);
     }
-    // The kitchen: 61 boards, no plan on its grids with fewer than 59.
+    // The kitchen: 61 boards, no plan on its grids with fewer than 60.
     const PlanResult kitchen = make_plan(cases[0].outline, cases[0].features, cases[0].board, cases[0].rules);
     EXPECT_LE(kitchen.boards, 61);
-    EXPECT_GE(kitchen.bound, 59);
+    EXPECT_GE(kitchen.bound, 60);
 }
 
 // The bound of a floor with features is a true lower bound: on the first
@@ -283,6 +283,63 @@ TEST(RoomPlan, FeaturedBoundNeverExceedsAProvedPlan) {
         }
     std::printf("featured grids: %d, bound met by the plan: %d\n", grids, tight);
     EXPECT_GT(grids, 100);
+}
+
+// Grids whose boards the plan fills exactly, saw cuts included: one-piece
+// runs four to a board, a start and an end of T together, a lone start or a
+// pair with one-piece runs in the rest. The featured bound counts each of
+// them at most a board: it is never above the plan, and here it meets it.
+TEST(RoomPlan, FeaturedBoundOnBoardsFilledExactly) {
+    const Board board{1285, 192, 3};  // T = 1282
+    // Rows of one run each: a one-piece run of `len`, or k whole boards and a
+    // forced start (the end is what is left).
+    struct RowRun {
+        double len;
+        int k;
+        double start;
+    };
+    auto grid_of = [&](const std::vector<RowRun>& rows) {
+        detail::RowGrid g;
+        for (const RowRun& rr : rows) {
+            const double y0 = 192.0 * static_cast<double>(g.strips.size());
+            g.strips.push_back({y0, y0 + 192});
+            detail::Run r;
+            r.row = static_cast<int>(g.runs.size());
+            r.s = 0;
+            r.e = rr.len;
+            r.single = rr.len <= board.length + detail::kEps;
+            r.floor = box(0, y0, rr.len, y0 + 192);
+            r.full = {{0, rr.len}};
+            if (!r.single) {
+                detail::RunOption o;
+                o.k = rr.k;
+                o.rem = rr.len - rr.k * board.length;
+                o.lo = o.hi = rr.start;
+                r.opts.push_back(o);
+            }
+            g.runs.push_back(r);
+        }
+        return g;
+    };
+    const struct {
+        const char* name;
+        std::vector<RowRun> rows;
+        int boards;
+    } cases[] = {
+        {"one-piece runs, four to a board", std::vector<RowRun>(8, {319, 0, 0}), 2},
+        {"start and end of T together", std::vector<RowRun>(3, {1285 + 1282, 1, 641}), 6},
+        {"lone start and a one-piece run", {{1285 + 900, 1, 900}, {1285 + 900, 1, 900}, {382, 0, 0}, {382, 0, 0}}, 4},
+        {"pair and a one-piece run", {{1285 + 800, 1, 400}, {1285 + 800, 1, 400}, {479, 0, 0}, {479, 0, 0}}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const detail::RowGrid grid = grid_of(c.rows);
+        const Rules rules;
+        const detail::SearchResult r = detail::search_plan(grid, board, rules, 1e5);
+        const detail::AssignedBoards built = detail::assign_boards(grid, r.choice, board, false);
+        EXPECT_EQ(built.boards, c.boards);
+        EXPECT_EQ(featured_bound(grid, board, rules), c.boards);
+    }
 }
 
 }  // namespace
