@@ -47,6 +47,9 @@ struct Oriented {
     int notched = 0;       // pieces with a shape
     long edge_rows = 0;    // the narrower of the first and last row, 0.1 mm
     int bound = 0;         // fewest boards on the grids weighed (grid_bound)
+    // Fewest boards on the grids weighed where a plan can keep the rip rule
+    // (see keeps_rip); larger than any count when there is none.
+    int keep_bound = std::numeric_limits<int>::max();
 };
 
 // The order of plans of one floor: fewest rows too narrow, then fewest
@@ -110,12 +113,16 @@ Oriented plan_floor(const FloorShape& floor, const std::vector<FloorPipe>& pipes
         if (rank(ranked[k].first) < balanced) chosen.push_back(ranked[k].second);
     std::vector<RowGrid> built;
     for (std::size_t i : chosen) built.push_back(detail::build_row_grid(floor, grids[i], board, rules, pipes));
-    int bound = std::numeric_limits<int>::max();
-    for (const RowGrid& g : built)
-        bound = std::min(bound, featured ? featured_bound(g, board, rules) : grid_bound(g, board, rules));
+    int bound = std::numeric_limits<int>::max(), keep_bound = bound;
+    for (const RowGrid& g : built) {
+        const int b = featured ? featured_bound(g, board, rules) : grid_bound(g, board, rules);
+        bound = std::min(bound, b);
+        if (!featured || keeps_rip(g, rules)) keep_bound = std::min(keep_bound, b);
+    }
     if (built.size() == 1) {
         best = plan_grid(built[0], board, rules, swap_xy, budget);
         best.bound = bound;
+        best.keep_bound = keep_bound;
         return best;
     }
     // Several grids: each planned with a short search first; the best of
@@ -136,6 +143,7 @@ Oriented plan_floor(const FloorShape& floor, const std::vector<FloorPipe>& pipes
     Oriented full = plan_grid(built[winner], board, rules, swap_xy, left);
     if (full.ok && rank(full) <= rank(best)) best = std::move(full);
     best.bound = bound;
+    best.keep_bound = keep_bound;
     return best;
 }
 
@@ -155,9 +163,11 @@ Oriented plan_one(const std::vector<Pt>& pts, const FloorFeatures& features, con
     Oriented plain = plan_floor(floor, {}, board, rules, swap_xy, budget / 2, featured);
     if (!clear.ok || (plain.ok && rank(plain) < rank(clear))) {
         plain.bound = std::min(plain.bound, clear.ok ? clear.bound : plain.bound);
+        plain.keep_bound = std::min(plain.keep_bound, clear.keep_bound);
         return plain;
     }
     clear.bound = std::min(clear.bound, plain.ok ? plain.bound : clear.bound);
+    clear.keep_bound = std::min(clear.keep_bound, plain.keep_bound);
     return clear;
 }
 
@@ -611,6 +621,43 @@ int featured_bound(const RowGrid& grid, const Board& board, const Rules& rules) 
     return std::max({grid_bound(grid, board, rules), length_bound(grid, board), weight_bound(grid, board)});
 }
 
+// False when some run's floor has a part, between two neighbouring corners
+// along the row, whose sides both run along the row and stand less than the
+// rip width apart (by more than the printed widths' rounding). Every piece
+// over that part reads that narrow (a rectangle inside it is that wide, a
+// shape over it has that part), and it is no sliver left out.
+bool keeps_rip(const RowGrid& grid, const Rules& rules) {
+    constexpr double kRounding = 0.3, kSliver = 0.1;
+    std::vector<double> xs;
+    for (const Run& r : grid.runs) {
+        const Polygon& p = r.floor;
+        xs.clear();
+        for (const Pt& q : p) xs.push_back(q.x);
+        std::sort(xs.begin(), xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
+            const double u = (xs[k] + xs[k + 1]) / 2;
+            // The floor's two sides at u (a line across the run meets its
+            // floor once), and whether both run along the row.
+            double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+            bool flat = true;
+            int crossings = 0;
+            for (std::size_t i = 0; i < p.size(); ++i) {
+                const Pt& a = p[i];
+                const Pt& b = p[(i + 1) % p.size()];
+                if (a.x == b.x || std::min(a.x, b.x) > u || std::max(a.x, b.x) < u) continue;
+                const double y = a.y + (u - a.x) * (b.y - a.y) / (b.x - a.x);
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+                flat = flat && a.y == b.y;
+                ++crossings;
+            }
+            if (crossings == 2 && flat && hi - lo >= kSliver && hi - lo < rules.min_rip - kRounding) return false;
+        }
+    }
+    return true;
+}
+
 int rules_bound(const std::vector<Pt>& outline, const Board& board, const Rules& rules) {
     check_plan_input(outline, board, rules);
     auto one = [&](bool swap_xy) {
@@ -714,6 +761,7 @@ PlanResult make_plan(const std::vector<Pt>& outline, const FloorFeatures& featur
         swap_xy = take_y;
         const int bound = std::min(x.ok ? x.bound : y.bound, y.ok ? y.bound : x.bound);
         x.bound = y.bound = bound;
+        x.keep_bound = y.keep_bound = std::min(x.keep_bound, y.keep_bound);
         chosen = take_y ? std::move(y) : std::move(x);
     } else {
         swap_xy = rules.direction == RowDirection::Y;
@@ -728,7 +776,11 @@ PlanResult make_plan(const std::vector<Pt>& outline, const FloorFeatures& featur
     const int by_area = f.obstacles.empty() && f.doorways.empty()
                             ? area_bound(outline, board, rules.gap)
                             : static_cast<int>(std::ceil(floor.area() / (board.length * board.width) - 1e-9));
-    out.bound = std::max(chosen.bound, by_area);
+    // A plan with no row narrower than the rip width is weighed against the
+    // plans that can keep that rule (on a floor with features).
+    const bool kept = chosen.narrow == 0 && chosen.keep_bound < std::numeric_limits<int>::max();
+    const int weighed = kept ? std::max(chosen.bound, chosen.keep_bound) : chosen.bound;
+    out.bound = std::max(weighed, by_area);
     // A sliver of floor left without a piece could let a plan undercut the
     // bound; it is never shown above the plan's own count.
     out.bound = std::min(out.bound, out.boards);

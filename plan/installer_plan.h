@@ -85,6 +85,12 @@ int grid_bound(const detail::RowGrid& grid, const Board& board, const Rules& rul
 // keeps grid_bound alone.
 int featured_bound(const detail::RowGrid& grid, const Board& board, const Rules& rules);
 
+// False when every plan on this grid has a row narrower than the rip width
+// (a part of some run's floor narrower than that between sides along the
+// row). A plan that keeps the rip rule on a floor with features is weighed
+// only against the grids where it can be kept.
+bool keeps_rip(const detail::RowGrid& grid, const Rules& rules);
+
 // --- The pieces of the floor -------------------------------------------------
 
 // The outline less `gap` (see FloorShape: walls moved in, inside corners

@@ -11,6 +11,7 @@
 #include "plan/cut_words.h"
 #include "plan/board_assignment.h"
 #include "plan/installer_plan.h"
+#include "plan/plan_rules.h"
 #include "plan/plan_search.h"
 #include "plan/row_grid.h"
 #include "platform/error.h"
@@ -228,7 +229,7 @@ TEST(RoomPlan, FeaturedRoomsWithinTargetOfTheirBound) {
         c.features.obstacles = {column};
         cases.push_back(c);
     }
-    for (std::uint64_t seed : {1, 2, 3, 4, 6, 7, 9, 10, 11}) cases.push_back(rooms::random_featured_room(seed));
+    for (std::uint64_t seed : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11}) cases.push_back(rooms::random_featured_room(seed));
     for (const rooms::FeaturedRoom& c : cases) {
         SCOPED_TRACE(c.name);
         const PlanResult plan = make_plan(c.outline, c.features, c.board, c.rules);
@@ -245,11 +246,12 @@ TEST(RoomPlan, FeaturedRoomsWithinTargetOfTheirBound) {
 // grids of many random featured rooms, rows both ways, it is no more than
 // the boards of a plan found on that grid and proved from its cut list.
 // (The plan's own bound is capped at its boards, so it is the grid's bound
-// that is weighed here.)
+// that is weighed here.) A grid said to break the rip rule whatever the plan
+// does gives a plan with a row that narrow.
 TEST(RoomPlan, FeaturedBoundNeverExceedsAProvedPlan) {
     std::vector<rooms::FeaturedRoom> cases{rooms::kitchen_room()};
     for (std::uint64_t seed = 1; seed <= 30; ++seed) cases.push_back(rooms::random_featured_room(seed));
-    int grids = 0, tight = 0;
+    int grids = 0, tight = 0, ripped = 0;
     for (const rooms::FeaturedRoom& c : cases)
         for (bool swap_xy : {false, true}) {
             SCOPED_TRACE(c.name + (swap_xy ? ", rows along y" : ""));
@@ -279,10 +281,15 @@ TEST(RoomPlan, FeaturedBoundNeverExceedsAProvedPlan) {
                 EXPECT_LE(bound, built.boards) << "grid " << k;
                 EXPECT_GE(bound, grid_bound(grid, c.board, c.rules));
                 tight += bound == built.boards;
+                if (!keeps_rip(grid, c.rules)) {
+                    ++ripped;
+                    EXPECT_FALSE(narrow_rows(built.pieces, c.rules, RowDirection::X).empty()) << "grid " << k;
+                }
             }
         }
-    std::printf("featured grids: %d, bound met by the plan: %d\n", grids, tight);
+    std::printf("featured grids: %d, bound met by the plan: %d, rip rule broken on: %d\n", grids, tight, ripped);
     EXPECT_GT(grids, 100);
+    EXPECT_GT(ripped, 0);
 }
 
 // Grids whose boards the plan fills exactly, saw cuts included: one-piece
