@@ -611,6 +611,76 @@ int weight_bound(const RowGrid& grid, const Board& board) {
     return static_cast<int>(std::ceil(best - 1e-6 - 1e-9 * static_cast<double>(grid.runs.size())));
 }
 
+// The packing bound, for any plan on the grid: a board of B that gives
+// pieces x_1..x_m holds sum(x_i) + (m - 1) kerf <= B, so their sizes
+// u(x) = (x + kerf) / (B + kerf) sum to at most 1. For a function f with
+// sum f(u_i) <= 1 whenever sum u_i <= 1 (a dual feasible function of bin
+// packing), boards >= the sum of f over all pieces; a whole piece counts 1.
+// Two families (Fekete and Schepers):
+//   U_e(u) = 1 above 1 - e, u from e to 1 - e, 0 below e (e <= 1/2): a piece
+//     above 1 - e has only pieces below e beside it, no other such piece;
+//   u_k(u) = floor((k + 1) u) / k, or u where (k + 1) u is whole; taken a
+//     hair lower here (floor((k + 1) u - 1e-9) / k), which is no larger.
+// Every piece of every run counts, also one-piece runs (laid ones, as in
+// weight_bound), and each run takes its lightest option and start. Where a
+// narrow arm of a room gives rows of one piece longer than half a board,
+// this counts a board each.
+int packing_bound(const RowGrid& grid, const Board& board) {
+    const double B = board.length, kerf = board.kerf;
+    // A piece may pass its length by kEps (pairing.h): sizes a hair smaller.
+    constexpr double kShrink = 1e-5;
+    auto size = [&](double x) { return (x + kerf - kShrink) / (B + kerf); };
+    double whole = 0;
+    std::vector<double> singles;
+    for (const Run& r : grid.runs) {
+        if (!r.single) continue;
+        const detail::Strip& st = grid.strips[static_cast<std::size_t>(r.row)];
+        bool fills = false;
+        for (const detail::Interval& iv : r.full) fills = fills || iv.second - iv.first > kEps;
+        if (r.e - r.s >= B - kEps)
+            whole += 1;
+        else if (st.y1 - st.y0 >= 0.05 && fills)
+            singles.push_back(r.e - r.s);
+    }
+    double best = 0;
+    std::vector<double> at, bends;
+    // f on sizes, with the sizes where it bends or jumps.
+    auto weigh = [&](auto f, const std::vector<double>& size_bends) {
+        auto g = [&](double x) {
+            if (x <= kEps) return 0.0;
+            if (x >= B - kEps) return 1.0;
+            return f(size(x));
+        };
+        bends.clear();
+        for (double u : size_bends) bends.push_back(u * (B + kerf) - kerf + kShrink);
+        bends.push_back(B - kEps);
+        double sum = whole;
+        for (double x : singles) sum += g(x);
+        for (const Run& r : grid.runs) {
+            if (r.single) continue;
+            double least = std::numeric_limits<double>::infinity();
+            for (const RunOption& o : r.opts) {
+                at.assign({o.lo, o.hi});
+                for (double p : bends)
+                    for (double q : {p, p - 1e-7, p + 1e-7})
+                        for (double a : {q, o.rem - q})
+                            if (a > o.lo && a < o.hi) at.push_back(a);
+                for (double a : at) least = std::min(least, o.k + g(a) + g(o.rem - a));
+            }
+            sum += least;
+        }
+        best = std::max(best, sum);
+    };
+    for (double e : {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.45, 0.5})
+        weigh([e](double u) { return u > 1 - e ? 1.0 : u < e ? 0.0 : u; }, {e, 1 - e});
+    for (int k = 1; k <= 6; ++k) {
+        std::vector<double> steps;
+        for (int m = 1; m <= k + 1; ++m) steps.push_back(static_cast<double>(m) / (k + 1));
+        weigh([k](double u) { return std::floor((k + 1) * u - 1e-9) / k; }, steps);
+    }
+    return static_cast<int>(std::ceil(best - 1e-6 - 1e-9 * static_cast<double>(grid.runs.size())));
+}
+
 }  // namespace
 
 int grid_bound(const RowGrid& grid, const Board& board, const Rules& rules) {
@@ -618,7 +688,8 @@ int grid_bound(const RowGrid& grid, const Board& board, const Rules& rules) {
 }
 
 int featured_bound(const RowGrid& grid, const Board& board, const Rules& rules) {
-    return std::max({grid_bound(grid, board, rules), length_bound(grid, board), weight_bound(grid, board)});
+    return std::max({grid_bound(grid, board, rules), length_bound(grid, board), weight_bound(grid, board),
+                     packing_bound(grid, board)});
 }
 
 // False when some run's floor has a part, between two neighbouring corners

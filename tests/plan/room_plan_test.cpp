@@ -293,8 +293,9 @@ TEST(RoomPlan, FeaturedBoundNeverExceedsAProvedPlan) {
 }
 
 // Grids whose boards the plan fills exactly, saw cuts included: one-piece
-// runs four to a board, a start and an end of T together, a lone start or a
-// pair with one-piece runs in the rest. The featured bound counts each of
+// runs four or three to a board, a start and an end of T together, a lone
+// start or a pair with one-piece runs in the rest, a long one-piece run with
+// a short one. The featured bound counts each of
 // them at most a board: it is never above the plan, and here it meets it.
 TEST(RoomPlan, FeaturedBoundOnBoardsFilledExactly) {
     const Board board{1285, 192, 3};  // T = 1282
@@ -337,6 +338,8 @@ TEST(RoomPlan, FeaturedBoundOnBoardsFilledExactly) {
         {"start and end of T together", std::vector<RowRun>(3, {1285 + 1282, 1, 641}), 6},
         {"lone start and a one-piece run", {{1285 + 900, 1, 900}, {1285 + 900, 1, 900}, {382, 0, 0}, {382, 0, 0}}, 4},
         {"pair and a one-piece run", {{1285 + 800, 1, 400}, {1285 + 800, 1, 400}, {479, 0, 0}, {479, 0, 0}}, 4},
+        {"long and short one-piece runs", {{900, 0, 0}, {382, 0, 0}, {900, 0, 0}, {382, 0, 0}, {700, 0, 0}}, 3},
+        {"one-piece runs, a third of a board", std::vector<RowRun>(6, {426.33333333, 0, 0}), 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
