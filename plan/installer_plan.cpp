@@ -619,15 +619,16 @@ int weight_bound(const RowGrid& grid, const Board& board) {
 // Two families (Fekete and Schepers):
 //   U_e(u) = 1 above 1 - e, u from e to 1 - e, 0 below e (e <= 1/2): a piece
 //     above 1 - e has only pieces below e beside it, no other such piece;
-//   u_k(u) = floor((k + 1) u) / k, or u where (k + 1) u is whole; taken a
-//     hair lower here (floor((k + 1) u - 1e-9) / k), which is no larger.
+//   u_k(u) = floor((k + 1) u) / k, or u where (k + 1) u is whole.
+// The sizes are taken a hair smaller than the pieces' (a piece may pass its
+// length by kEps), so they sum to at most 1 as computed; each function jumps
+// only where the candidates below look, just either side.
 // Every piece of every run counts, also one-piece runs (laid ones, as in
 // weight_bound), and each run takes its lightest option and start. Where a
 // narrow arm of a room gives rows of one piece longer than half a board,
 // this counts a board each.
 int packing_bound(const RowGrid& grid, const Board& board) {
     const double B = board.length, kerf = board.kerf;
-    // A piece may pass its length by kEps (pairing.h): sizes a hair smaller.
     constexpr double kShrink = 1e-5;
     auto size = [&](double x) { return (x + kerf - kShrink) / (B + kerf); };
     double whole = 0;
@@ -676,7 +677,12 @@ int packing_bound(const RowGrid& grid, const Board& board) {
     for (int k = 1; k <= 6; ++k) {
         std::vector<double> steps;
         for (int m = 1; m <= k + 1; ++m) steps.push_back(static_cast<double>(m) / (k + 1));
-        weigh([k](double u) { return std::floor((k + 1) * u - 1e-9) / k; }, steps);
+        weigh(
+            [k](double u) {
+                const double v = (k + 1) * u;
+                return v == std::floor(v) ? u : std::floor(v) / k;
+            },
+            steps);
     }
     return static_cast<int>(std::ceil(best - 1e-6 - 1e-9 * static_cast<double>(grid.runs.size())));
 }
