@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -243,14 +244,29 @@ TEST(RoomPlan, FeaturedRoomsWithinTargetOfTheirBound) {
 }
 
 // The bound of a floor with features is a true lower bound: on the first
-// grids of many random featured rooms, rows both ways, it is no more than
+// grids of many random featured rooms (some with other boards and rules),
+// rows both ways, it is no more than
 // the boards of a plan found on that grid and proved from its cut list.
 // (The plan's own bound is capped at its boards, so it is the grid's bound
 // that is weighed here.) A grid said to break the rip rule whatever the plan
 // does gives a plan with a row that narrow.
 TEST(RoomPlan, FeaturedBoundNeverExceedsAProvedPlan) {
     std::vector<rooms::FeaturedRoom> cases{rooms::kitchen_room()};
-    for (std::uint64_t seed = 1; seed <= 30; ++seed) cases.push_back(rooms::random_featured_room(seed));
+    rooms::Gen g(77);
+    const char* more = std::getenv("PLK_FEATURED_ROOMS");  // more rooms for a longer hunt
+    const std::uint64_t count = more ? std::strtoull(more, nullptr, 10) : 45;
+    for (std::uint64_t seed = 1; seed <= count; ++seed) {
+        rooms::FeaturedRoom c = rooms::random_featured_room(seed);
+        // One room in three with another board and other rules.
+        if (seed % 3 == 0) {
+            c.board = {g.uniform(600, 2200), g.uniform(80, 300), g.below(2) ? 3.0 : 0.0};
+            c.rules.min_piece = g.uniform(0, c.board.length / 3);
+            c.rules.min_offset = g.uniform(0, c.board.length / 3);
+            c.rules.min_rip = g.uniform(0, c.board.width / 2);
+            c.rules.gap = g.uniform(0, 20);
+        }
+        cases.push_back(c);
+    }
     int grids = 0, tight = 0, ripped = 0;
     for (const rooms::FeaturedRoom& c : cases)
         for (bool swap_xy : {false, true}) {
