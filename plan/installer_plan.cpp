@@ -511,14 +511,15 @@ int length_bound(const RowGrid& grid, const Board& board) {
         const detail::Strip& st = grid.strips[static_cast<std::size_t>(r.row)];
         if (st.y1 - st.y0 < kSliver) continue;
         double full = 0;
-        for (const detail::Interval& iv : r.full) full += std::max(0.0, std::min(iv.second, r.e) - std::max(iv.first, r.s));
+        for (const detail::Interval& iv : r.full)
+            full += std::max(0.0, std::min(iv.second, r.e) - std::max(iv.first, r.s));
         full = std::max(0.0, full - kEps);
         if (full <= 0) continue;
         length += full;
         pieces += std::max(1.0, std::ceil(full / B - 1e-9));
     }
-    return static_cast<int>(
-        std::ceil((length + board.kerf * pieces) / (B + board.kerf) - 1e-6 - 1e-9 * static_cast<double>(grid.runs.size())));
+    const double slack = 1e-6 + 1e-9 * static_cast<double>(grid.runs.size());
+    return static_cast<int>(std::ceil((length + board.kerf * pieces) / (B + board.kerf) - slack));
 }
 
 // The shortest start or end piece any run of the grid can have (0 when a

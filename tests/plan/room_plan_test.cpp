@@ -245,11 +245,11 @@ TEST(RoomPlan, FeaturedRoomsWithinTargetOfTheirBound) {
 
 // The bound of a floor with features is a true lower bound: on the first
 // grids of many random featured rooms (some with other boards and rules),
-// rows both ways, it is no more than
-// the boards of a plan found on that grid and proved from its cut list.
-// (The plan's own bound is capped at its boards, so it is the grid's bound
-// that is weighed here.) A grid said to break the rip rule whatever the plan
-// does gives a plan with a row that narrow.
+// rows both ways, it is no more than the boards of a plan found on that grid
+// and proved from its cut list. (The plan's own bound is capped at its
+// boards, so it is the grid's bound that is weighed here.) A grid said to
+// break the rip rule whatever the plan does gives a plan with a row that
+// narrow.
 TEST(RoomPlan, FeaturedBoundNeverExceedsAProvedPlan) {
     std::vector<rooms::FeaturedRoom> cases{rooms::kitchen_room()};
     rooms::Gen g(77);
