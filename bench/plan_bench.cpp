@@ -1,6 +1,7 @@
 // Installer plan speed and board counts on rooms from 5 to 100 m^2 (1285 x 192
 // boards, default rules, 3 mm kerf). Each run reports its boards, the area
-// bound and the target (bound + 2 % + 1). Also: the rooms the plan fitted
+// bound and the target (bound + 2 % + 1). Also rooms with obstacles, doorways
+// and pipes against the plan's own bound. Also: the rooms the plan fitted
 // before it knew wall steps (boards then and now), stepped rooms, and the
 // hardest floors any input can give (the plan's work is bounded).
 #include <benchmark/benchmark.h>
@@ -15,11 +16,15 @@
 #include "plan/installer_plan.h"
 #include "testing/fitted_rooms.h"
 #include "testing/rooms.h"
+#include "tests/plan/featured_rooms.h"
 
 namespace {
 
 using plk::plan::Pt;
 namespace rooms = plk::plan::rooms;
+
+// The random featured rooms of BM_FeaturedRoom, by seed.
+constexpr std::uint64_t kFeaturedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 
 struct Room {
     const char* name;
@@ -247,6 +252,63 @@ void HardFloors(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->Iterations(2);
 }
 
+
+// Rooms with obstacles, doorways and pipes: the README's kitchen, rooms with
+// a column or an island, and random featured rooms by seed. Each reports its
+// boards, the bound the plan prints, the target floor(bound * 1.02) + 1 and
+// whether the plan meets it.
+const std::vector<plk::plan::rooms::FeaturedRoom>& featured_rooms() {
+    static const std::vector<plk::plan::rooms::FeaturedRoom> r = [] {
+        namespace rm = plk::plan::rooms;
+        std::vector<rm::FeaturedRoom> out{rm::kitchen_room()};
+        auto box = [](double x0, double y0, double x1, double y1) {
+            return std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        };
+        const struct {
+            const char* name;
+            std::vector<std::vector<Pt>> obstacles;
+        } columns[] = {
+            {"4.5x3.7, column 300", {box(2000, 1500, 2300, 1800)}},
+            {"4.5x3.7, column 100x70 in one row", {box(2000, 1530, 2100, 1600)}},
+            {"4.5x3.7, island and column", {box(1200, 1200, 2800, 2100), box(3600, 600, 3900, 900)}},
+        };
+        for (const auto& c : columns) {
+            rm::FeaturedRoom f;
+            f.name = c.name;
+            f.outline = rm::rect(4500, 3700);
+            f.features.obstacles = c.obstacles;
+            out.push_back(f);
+        }
+        for (std::uint64_t seed : kFeaturedSeeds) out.push_back(rm::random_featured_room(seed));
+        return out;
+    }();
+    return r;
+}
+
+void BM_FeaturedRoom(benchmark::State& state) {
+    const plk::plan::rooms::FeaturedRoom& room = featured_rooms()[static_cast<std::size_t>(state.range(0))];
+    int boards = 0, bound = 0;
+    for (auto _ : state) {
+        const plk::plan::PlanResult r = plk::plan::make_plan(room.outline, room.features, room.board, room.rules);
+        boards = r.boards;
+        bound = r.bound;
+        benchmark::DoNotOptimize(boards);
+    }
+    const int target = bound * 102 / 100 + 1;
+    state.counters["boards"] = boards;
+    state.counters["bound"] = bound;
+    state.counters["target"] = target;
+    state.counters["met"] = boards <= target ? 1 : 0;
+    state.counters["m2"] =
+        std::round(plk::plan::shrunk_floor_area(room.outline, room.features, room.rules.gap) / 1e4) / 100;
+    state.SetLabel(room.name);
+}
+
+void FeaturedRooms(benchmark::internal::Benchmark* b) {
+    for (int i = 0; i < static_cast<int>(featured_rooms().size()); ++i) b->Arg(i);
+    b->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
 BENCHMARK(BM_InstallerPlan)->Apply(Rooms);
@@ -255,3 +317,4 @@ BENCHMARK(BM_FittedRoom)->Apply(FittedRooms);
 BENCHMARK(BM_LargeFloor)->Arg(30000)->Arg(60000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SteppedRoom)->Apply(SteppedRooms);
 BENCHMARK(BM_HardFloor)->Apply(HardFloors);
+BENCHMARK(BM_FeaturedRoom)->Apply(FeaturedRooms);

@@ -47,6 +47,9 @@ struct Oriented {
     int notched = 0;       // pieces with a shape
     long edge_rows = 0;    // the narrower of the first and last row, 0.1 mm
     int bound = 0;         // fewest boards on the grids weighed (grid_bound)
+    // Fewest boards on the grids weighed where a plan can keep the rip rule
+    // (see keeps_rip); larger than any count when there is none.
+    int keep_bound = std::numeric_limits<int>::max();
 };
 
 // The order of plans of one floor: fewest rows too narrow, then fewest
@@ -95,7 +98,7 @@ FloorShape floor_of(const std::vector<Pt>& pts, const FloorFeatures& f, double g
 // rules allow. The balanced grid is planned, and the grids the quick
 // estimate ranks above it, the searches sharing `budget`.
 Oriented plan_floor(const FloorShape& floor, const std::vector<FloorPipe>& pipes, const Board& board,
-                    const Rules& rules, bool swap_xy, double budget) {
+                    const Rules& rules, bool swap_xy, double budget, bool featured) {
     Oriented best;
     const std::vector<GridEdges> grids = detail::grid_candidates(floor, board, rules);
     if (grids.empty()) return best;
@@ -110,11 +113,16 @@ Oriented plan_floor(const FloorShape& floor, const std::vector<FloorPipe>& pipes
         if (rank(ranked[k].first) < balanced) chosen.push_back(ranked[k].second);
     std::vector<RowGrid> built;
     for (std::size_t i : chosen) built.push_back(detail::build_row_grid(floor, grids[i], board, rules, pipes));
-    int bound = std::numeric_limits<int>::max();
-    for (const RowGrid& g : built) bound = std::min(bound, grid_bound(g, board, rules));
+    int bound = std::numeric_limits<int>::max(), keep_bound = bound;
+    for (const RowGrid& g : built) {
+        const int b = featured ? featured_bound(g, board, rules) : grid_bound(g, board, rules);
+        bound = std::min(bound, b);
+        if (!featured || keeps_rip(g, rules)) keep_bound = std::min(keep_bound, b);
+    }
     if (built.size() == 1) {
         best = plan_grid(built[0], board, rules, swap_xy, budget);
         best.bound = bound;
+        best.keep_bound = keep_bound;
         return best;
     }
     // Several grids: each planned with a short search first; the best of
@@ -135,6 +143,7 @@ Oriented plan_floor(const FloorShape& floor, const std::vector<FloorPipe>& pipes
     Oriented full = plan_grid(built[winner], board, rules, swap_xy, left);
     if (full.ok && rank(full) <= rank(best)) best = std::move(full);
     best.bound = bound;
+    best.keep_bound = keep_bound;
     return best;
 }
 
@@ -145,17 +154,20 @@ Oriented plan_floor(const FloorShape& floor, const std::vector<FloorPipe>& pipes
 Oriented plan_one(const std::vector<Pt>& pts, const FloorFeatures& features, const Board& board,
                   const Rules& rules, bool swap_xy, double budget) {
     const FloorShape floor = floor_of(pts, features, rules.gap, swap_xy);
-    if (features.pipes.empty()) return plan_floor(floor, {}, board, rules, swap_xy, budget);
+    const bool featured = !features.empty();
+    if (features.pipes.empty()) return plan_floor(floor, {}, board, rules, swap_xy, budget, featured);
     std::vector<FloorPipe> pipes = features.pipes;
     if (swap_xy)
         for (FloorPipe& p : pipes) std::swap(p.x, p.y);
-    Oriented clear = plan_floor(floor, pipes, board, rules, swap_xy, budget / 2);
-    Oriented plain = plan_floor(floor, {}, board, rules, swap_xy, budget / 2);
+    Oriented clear = plan_floor(floor, pipes, board, rules, swap_xy, budget / 2, featured);
+    Oriented plain = plan_floor(floor, {}, board, rules, swap_xy, budget / 2, featured);
     if (!clear.ok || (plain.ok && rank(plain) < rank(clear))) {
         plain.bound = std::min(plain.bound, clear.ok ? clear.bound : plain.bound);
+        plain.keep_bound = std::min(plain.keep_bound, clear.keep_bound);
         return plain;
     }
     clear.bound = std::min(clear.bound, plain.ok ? plain.bound : clear.bound);
+    clear.keep_bound = std::min(clear.keep_bound, plain.keep_bound);
     return clear;
 }
 
@@ -483,10 +495,245 @@ int chain_bound(const RowGrid& grid, const Board& board) {
     return static_cast<int>(boards + chains);
 }
 
+// The length bound, for any plan on the grid: every piece is cut along a
+// board, and a board that gives m pieces gives at most B of their length
+// with m - 1 saw cuts between them, so sum(length) + kerf * pieces <=
+// boards * (B + kerf). The pieces' length is at least the length where a
+// run's floor fills its strip (there a piece is as wide as the strip, never
+// a sliver left out), and a run takes at least ceil(that length / B) pieces.
+// Unlike the area, a ripped row counts whole: the rest of its boards' width
+// is never laid.
+int length_bound(const RowGrid& grid, const Board& board) {
+    constexpr double kSliver = 0.05;  // the board assignment leaves narrower pieces out
+    const double B = board.length;
+    double length = 0, pieces = 0;
+    for (const Run& r : grid.runs) {
+        const detail::Strip& st = grid.strips[static_cast<std::size_t>(r.row)];
+        if (st.y1 - st.y0 < kSliver) continue;
+        double full = 0;
+        for (const detail::Interval& iv : r.full)
+            full += std::max(0.0, std::min(iv.second, r.e) - std::max(iv.first, r.s));
+        full = std::max(0.0, full - kEps);
+        if (full <= 0) continue;
+        length += full;
+        pieces += std::max(1.0, std::ceil(full / B - 1e-9));
+    }
+    const double slack = 1e-6 + 1e-9 * static_cast<double>(grid.runs.size());
+    return static_cast<int>(std::ceil((length + board.kerf * pieces) / (B + board.kerf) - slack));
+}
+
+// The shortest start or end piece any run of the grid can have (0 when a
+// piece may be left out), as share_bound counts it.
+double shortest_cut(const RowGrid& grid) {
+    double shortest = std::numeric_limits<double>::infinity();
+    for (const Run& r : grid.runs)
+        if (!r.single)
+            for (const RunOption& o : r.opts) {
+                if (o.hi > kEps) shortest = std::min(shortest, o.lo > kEps ? o.lo : 0.0);
+                if (o.rem - o.lo > kEps) shortest = std::min(shortest, o.rem - o.hi > kEps ? o.rem - o.hi : 0.0);
+            }
+    return std::isfinite(shortest) ? shortest : 0;
+}
+
+// The weight bound. A board holds at most one start and one end piece, the
+// two together only when s + e <= T, and one-piece runs in what is left
+// (each with its saw cut); a whole piece is alone on its board. Weigh every
+// piece so that no board weighs more than 1: then boards >= the weight of
+// all pieces. Two ways:
+//   - h non-decreasing with h(x) + h(T - x) <= 1, one-piece runs 0: a pair
+//     weighs h(s) + h(e) <= h(s) + h(T - s) <= 1. A piece longer than T
+//     less the shortest cut piece shares with no other start or end and may
+//     weigh 1. Here h_t(x) = clamp(1/2 + t (x - T / 2) / T, 0, 1), t > 0.
+//   - h_t as above with 0 < t <= T / (T + 2 kerf), and a one-piece run of
+//     length x weighing t (x + kerf) / T. With one-piece runs X = the sum of
+//     (x + kerf) on the board: a pair has s + e <= T - X, so it weighs at
+//     most 1 - t X / T, the board 1; a lone start s <= B - X weighs at most
+//     1/2 + t (T / 2 + kerf - X) / T, the board 1/2 + t (T + 2 kerf) / (2 T)
+//     <= 1; one-piece runs alone have X <= B + kerf, t X / T <= 1. At the
+//     largest t every piece weighs (x + kerf) / (B + kerf): a length bound.
+// Each run takes its lightest option and start, the heaviest t wins. Where
+// rows leave ends that only short starts can join (a kitchen's rows beside
+// its units), this counts their length where share_bound counts half a
+// board a piece; with many one-piece runs between obstacles, it counts them
+// too.
+int weight_bound(const RowGrid& grid, const Board& board) {
+    const double B = board.length, T = board.length - board.kerf;
+    const double shortest = shortest_cut(grid);
+    // The one-piece runs that are laid: where the floor fills the strip, the
+    // piece is no sliver left out.
+    double whole = 0;
+    std::vector<double> singles;
+    for (const Run& r : grid.runs) {
+        if (!r.single) continue;
+        const detail::Strip& st = grid.strips[static_cast<std::size_t>(r.row)];
+        bool laid = st.y1 - st.y0 >= 0.05;
+        bool fills = false;
+        for (const detail::Interval& iv : r.full) fills = fills || iv.second - iv.first > kEps;
+        if (r.e - r.s >= B - kEps)
+            whole += 1;
+        else if (laid && fills)
+            singles.push_back(r.e - r.s);
+    }
+    double best = 0;
+    std::vector<double> at;
+    // With `alone`, a piece that shares with no other start or end weighs 1
+    // and a one-piece run 0; without, every piece weighs h_t and a one-piece
+    // run of length x weighs t (x + kerf) / T.
+    auto weigh = [&](double t, bool alone) {
+        auto h = [&](double x) {
+            if (x <= kEps) return 0.0;
+            if (x >= B - kEps || (alone && x > T - shortest + kEps)) return 1.0;
+            return clampd(0.5 + t * (x - T / 2) / T, 0, 1);
+        };
+        // Where h bends or jumps, and just below each place.
+        const double bends[] = {kEps, T / 2 - T / (2 * t), T / 2 + T / (2 * t), T - shortest + kEps, B - kEps};
+        double sum = whole;
+        if (!alone)
+            for (double x : singles) sum += t * (x + board.kerf) / T;
+        for (const Run& r : grid.runs) {
+            if (r.single) continue;
+            double least = std::numeric_limits<double>::infinity();
+            for (const RunOption& o : r.opts) {
+                at.assign({o.lo, o.hi});
+                for (double p : bends)
+                    for (double q : {p, p - 1e-7})
+                        for (double a : {q, o.rem - q})
+                            if (a > o.lo && a < o.hi) at.push_back(a);
+                for (double a : at) least = std::min(least, o.k + h(a) + h(o.rem - a));
+            }
+            sum += least;
+        }
+        best = std::max(best, sum);
+    };
+    for (double t : {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0}) weigh(t, true);
+    const double most = (B - board.kerf) / (B + board.kerf);
+    for (double t : {0.5, 0.75, 0.9, 1.0}) weigh(t * most, false);
+    // A pair may pass T by kEps (pairing.h): a board a little over 1.
+    return static_cast<int>(std::ceil(best - 1e-6 - 1e-9 * static_cast<double>(grid.runs.size())));
+}
+
+// The packing bound, for any plan on the grid: a board of B that gives
+// pieces x_1..x_m holds sum(x_i) + (m - 1) kerf <= B, so their sizes
+// u(x) = (x + kerf) / (B + kerf) sum to at most 1. For a function f with
+// sum f(u_i) <= 1 whenever sum u_i <= 1 (a dual feasible function of bin
+// packing), boards >= the sum of f over all pieces; a whole piece counts 1.
+// Two families (Fekete and Schepers):
+//   U_e(u) = 1 above 1 - e, u from e to 1 - e, 0 below e (e <= 1/2): a piece
+//     above 1 - e has only pieces below e beside it, no other such piece;
+//   u_k(u) = floor((k + 1) u) / k, or u where (k + 1) u is whole.
+// The sizes are taken a hair smaller than the pieces' (a piece may pass its
+// length by kEps), so they sum to at most 1 as computed; each function jumps
+// only where the candidates below look, just either side.
+// Every piece of every run counts, also one-piece runs (laid ones, as in
+// weight_bound), and each run takes its lightest option and start. Where a
+// narrow arm of a room gives rows of one piece longer than half a board,
+// this counts a board each.
+int packing_bound(const RowGrid& grid, const Board& board) {
+    const double B = board.length, kerf = board.kerf;
+    constexpr double kShrink = 1e-5;
+    auto size = [&](double x) { return (x + kerf - kShrink) / (B + kerf); };
+    double whole = 0;
+    std::vector<double> singles;
+    for (const Run& r : grid.runs) {
+        if (!r.single) continue;
+        const detail::Strip& st = grid.strips[static_cast<std::size_t>(r.row)];
+        bool fills = false;
+        for (const detail::Interval& iv : r.full) fills = fills || iv.second - iv.first > kEps;
+        if (r.e - r.s >= B - kEps)
+            whole += 1;
+        else if (st.y1 - st.y0 >= 0.05 && fills)
+            singles.push_back(r.e - r.s);
+    }
+    double best = 0;
+    std::vector<double> at, bends;
+    // f on sizes, with the sizes where it bends or jumps.
+    auto weigh = [&](auto f, const std::vector<double>& size_bends) {
+        auto g = [&](double x) {
+            if (x <= kEps) return 0.0;
+            if (x >= B - kEps) return 1.0;
+            return f(size(x));
+        };
+        bends.clear();
+        for (double u : size_bends) bends.push_back(u * (B + kerf) - kerf + kShrink);
+        bends.push_back(B - kEps);
+        double sum = whole;
+        for (double x : singles) sum += g(x);
+        for (const Run& r : grid.runs) {
+            if (r.single) continue;
+            double least = std::numeric_limits<double>::infinity();
+            for (const RunOption& o : r.opts) {
+                at.assign({o.lo, o.hi});
+                for (double p : bends)
+                    for (double q : {p, p - 1e-7, p + 1e-7})
+                        for (double a : {q, o.rem - q})
+                            if (a > o.lo && a < o.hi) at.push_back(a);
+                for (double a : at) least = std::min(least, o.k + g(a) + g(o.rem - a));
+            }
+            sum += least;
+        }
+        best = std::max(best, sum);
+    };
+    for (double e : {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.45, 0.5})
+        weigh([e](double u) { return u > 1 - e ? 1.0 : u < e ? 0.0 : u; }, {e, 1 - e});
+    for (int k = 1; k <= 6; ++k) {
+        std::vector<double> steps;
+        for (int m = 1; m <= k + 1; ++m) steps.push_back(static_cast<double>(m) / (k + 1));
+        weigh(
+            [k](double u) {
+                const double v = (k + 1) * u;
+                return v == std::floor(v) ? u : std::floor(v) / k;
+            },
+            steps);
+    }
+    return static_cast<int>(std::ceil(best - 1e-6 - 1e-9 * static_cast<double>(grid.runs.size())));
+}
+
 }  // namespace
 
 int grid_bound(const RowGrid& grid, const Board& board, const Rules& rules) {
     return std::max({piece_bound(grid, board, rules), chain_bound(grid, board), share_bound(grid, board)});
+}
+
+int featured_bound(const RowGrid& grid, const Board& board, const Rules& rules) {
+    return std::max({grid_bound(grid, board, rules), length_bound(grid, board), weight_bound(grid, board),
+                     packing_bound(grid, board)});
+}
+
+// False when some run's floor has a part, between two neighbouring corners
+// along the row, whose sides both run along the row and stand less than the
+// rip width apart (by more than the printed widths' rounding). Every piece
+// over that part reads that narrow (a rectangle inside it is that wide, a
+// shape over it has that part), and it is no sliver left out.
+bool keeps_rip(const RowGrid& grid, const Rules& rules) {
+    constexpr double kRounding = 0.3, kSliver = 0.1;
+    std::vector<double> xs;
+    for (const Run& r : grid.runs) {
+        const Polygon& p = r.floor;
+        xs.clear();
+        for (const Pt& q : p) xs.push_back(q.x);
+        std::sort(xs.begin(), xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
+            const double u = (xs[k] + xs[k + 1]) / 2;
+            // The floor's two sides at u (a line across the run meets its
+            // floor once), and whether both run along the row.
+            double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+            bool flat = true;
+            int crossings = 0;
+            for (std::size_t i = 0; i < p.size(); ++i) {
+                const Pt& a = p[i];
+                const Pt& b = p[(i + 1) % p.size()];
+                if (a.x == b.x || std::min(a.x, b.x) > u || std::max(a.x, b.x) < u) continue;
+                const double y = a.y + (u - a.x) * (b.y - a.y) / (b.x - a.x);
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+                flat = flat && a.y == b.y;
+                ++crossings;
+            }
+            if (crossings == 2 && flat && hi - lo >= kSliver && hi - lo < rules.min_rip - kRounding) return false;
+        }
+    }
+    return true;
 }
 
 int rules_bound(const std::vector<Pt>& outline, const Board& board, const Rules& rules) {
@@ -592,6 +839,7 @@ PlanResult make_plan(const std::vector<Pt>& outline, const FloorFeatures& featur
         swap_xy = take_y;
         const int bound = std::min(x.ok ? x.bound : y.bound, y.ok ? y.bound : x.bound);
         x.bound = y.bound = bound;
+        x.keep_bound = y.keep_bound = std::min(x.keep_bound, y.keep_bound);
         chosen = take_y ? std::move(y) : std::move(x);
     } else {
         swap_xy = rules.direction == RowDirection::Y;
@@ -606,7 +854,11 @@ PlanResult make_plan(const std::vector<Pt>& outline, const FloorFeatures& featur
     const int by_area = f.obstacles.empty() && f.doorways.empty()
                             ? area_bound(outline, board, rules.gap)
                             : static_cast<int>(std::ceil(floor.area() / (board.length * board.width) - 1e-9));
-    out.bound = std::max(chosen.bound, by_area);
+    // A plan with no row narrower than the rip width is weighed against the
+    // plans that can keep that rule (on a floor with features).
+    const bool kept = chosen.narrow == 0 && chosen.keep_bound < std::numeric_limits<int>::max();
+    const int weighed = kept ? std::max(chosen.bound, chosen.keep_bound) : chosen.bound;
+    out.bound = std::max(weighed, by_area);
     // A sliver of floor left without a piece could let a plan undercut the
     // bound; it is never shown above the plan's own count.
     out.bound = std::min(out.bound, out.boards);

@@ -80,6 +80,17 @@ int rules_bound(const std::vector<Pt>& outline, const Board& board, const Rules&
 // plan_search.cpp). Runs of one piece count only when they take a whole board.
 int grid_bound(const detail::RowGrid& grid, const Board& board, const Rules& rules);
 
+// grid_bound and the bounds that count what obstacles and doorways cost a
+// floor (see installer_plan.cpp), for a floor with features. A bare room
+// keeps grid_bound alone.
+int featured_bound(const detail::RowGrid& grid, const Board& board, const Rules& rules);
+
+// False when every plan on this grid has a row narrower than the rip width
+// (a part of some run's floor narrower than that between sides along the
+// row). A plan that keeps the rip rule on a floor with features is weighed
+// only against the grids where it can be kept.
+bool keeps_rip(const detail::RowGrid& grid, const Rules& rules);
+
 // --- The pieces of the floor -------------------------------------------------
 
 // The outline less `gap` (see FloorShape: walls moved in, inside corners

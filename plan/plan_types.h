@@ -106,7 +106,10 @@ struct PlanResult {
     std::vector<Row> rows;
     std::vector<Piece> pieces;
     int boards = 0;
-    int bound = 0;                      // no plan on the row grids this one weighed takes fewer boards
+    // No plan on the row grids this one weighed takes fewer boards (on a
+    // floor with features, when this plan keeps the rip rule: no plan there
+    // that keeps it).
+    int bound = 0;
     int spare = 0;                      // ceil(boards * spare% / 100), shown apart
     double floor_area = 0;              // mm^2 of the gap-shrunk floor
     std::vector<std::string> warnings;  // rule warnings, lengths in millimetres
