@@ -437,10 +437,22 @@ void Dc::stretch_blt(int dx, int dy, int dw, int dh, const Bitmap& src, int sx, 
     const auto* rows = clip_ ? &clip_->rows : nullptr;
     const Region* region = clip_ ? &clip_->region : nullptr;
     const bool fast = s.bpp() == 32 && t.bpp() == 32;
+    // Without a clip, a target row that reads the same source row as the
+    // row above it (an enlargement) is a copy of that row, when every column
+    // of it reads the source (else some pixels of each row stay its own).
+    const bool rows_repeat = fast && !clip_ && std::all_of(col.begin(), col.end(), [](int c) { return c >= 0; });
+    std::int64_t last_r = -1, last_y = -1;
     for (std::int64_t y = ty0; y < ty1; ++y) {
         const std::int64_t r = sy + ((y - dy) * sh) / dh;
         if (r < 0 || r >= s.height()) continue;
         const int ty = static_cast<int>(y), syy = static_cast<int>(r);
+        if (rows_repeat && r == last_r && last_y == y - 1) {
+            std::memcpy(t.row(ty) + 4 * tx0, t.row(ty - 1) + 4 * tx0, static_cast<std::size_t>(4 * (tx1 - tx0)));
+            last_y = y;
+            continue;
+        }
+        last_r = r;
+        last_y = y;
         for_each_span(t, rows, region, ty, static_cast<int>(tx0), static_cast<int>(tx1), [&](int b, int e) {
             if (fast) {
                 const std::uint8_t* sp = s.row(syy);

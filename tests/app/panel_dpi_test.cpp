@@ -128,5 +128,36 @@ TEST(PanelDpi, TextIsDrawnAtTheScreensResolution) {
     EXPECT_EQ(at2.surface().fine(), nullptr);
 }
 
+// The window moved to a screen of ratio 2: the panel's surface shows the
+// same picture as at ratio 1, and its finer copy has the walls' dimension
+// texts drawn at twice the resolution.
+class PanelDpiWindow : public WindowTest {};
+
+TEST_F(PanelDpiWindow, DimensionsAtTheScreensResolution) {
+    start();
+    draw_rectangle();
+    const Bitmap at1 = panel();
+    ASSERT_EQ(at1.fine(), nullptr);
+    w->placedisplay->device_ratio = [] { return 2.0; };
+    QEvent moved(QEvent::ScreenChangeInternal);
+    QCoreApplication::sendEvent(w->placedisplay, &moved);
+    settle();
+    const Bitmap& at2 = panel();
+    ASSERT_NE(at2.fine(), nullptr);
+    ASSERT_EQ(at2.width(), at1.width());
+    int differing = 0;
+    for (int y = 0; y < at1.height(); ++y)
+        for (int x = 0; x < at1.width(); ++x) differing += at1.pixel(x, y) != at2.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    const Bitmap& fine = *at2.fine();
+    int mixed = 0;
+    for (int y = 0; y + 1 < fine.height(); y += 2)
+        for (int x = 0; x + 1 < fine.width(); x += 2) {
+            const Color c = fine.pixel(x, y);
+            mixed += fine.pixel(x + 1, y) != c || fine.pixel(x, y + 1) != c || fine.pixel(x + 1, y + 1) != c;
+        }
+    EXPECT_GT(mixed, 50) << "text edges finer than a surface pixel";
+}
+
 }  // namespace
 }  // namespace plk
