@@ -29,8 +29,8 @@ namespace {
 
 const char* const kUsage =
     "Usage: quartel [DESIGN.pk1]\n"
-    "       quartel --layout DESIGN.pk1 [--gif PATH | --no-gif] [--no-kerf] [--pdf PATH]\n"
-    "                    [--pdf-scale fit|20|50|100]\n"
+    "       quartel --layout DESIGN.pk1 [--gif PATH | --no-gif] [--no-kerf]\n"
+    "                    [--pdf PATH [--pdf-scale fit|20|50|100]]\n"
     "                    [--plan classic|installer] [--gap LEN] [--min-piece LEN]\n"
     "                    [--min-offset LEN] [--min-rip LEN] [--direction x|y|auto]\n"
     "                    [--spare PERCENT] [--saw-cut LEN] [--cut-list PATH]\n"
@@ -57,8 +57,8 @@ const char* const kUsage =
     "  --pdf PATH         also writes the printable report to PATH as PDF: the\n"
     "                     drawing with a scale bar, the summary lines and the\n"
     "                     design's name, then the cut list grouped by row\n"
-    "  --pdf-scale S      the plan in the PDF: fit (fitted to the page, the\n"
-    "                     default), 20, 50 or 100 for 1:20, 1:50, 1:100; a plan\n"
+    "  --pdf-scale S      with --pdf, the plan's scale: fit (fitted to the page,\n"
+    "                     the default), 20, 50 or 100 for 1:20, 1:50, 1:100; a plan\n"
     "                     larger than the page goes over several overlapping\n"
     "                     sheets after a key page\n"
     "  --plan P           classic (the board walk) or installer (rows under the\n"
@@ -139,7 +139,7 @@ double parse_flag_length(const std::string& flag, const std::string& value) {
 // Parses the words after --layout. Throws AppError for a bad command line.
 LayoutArgs parse_layout_args(int argc, char** argv) {
     LayoutArgs a;
-    bool gif_given = false, no_gif_given = false;
+    bool gif_given = false, no_gif_given = false, scale_given = false;
     for (int i = 2; i < argc; ++i) {
         const std::string w = argv[i];
         // The word after a flag that takes one. A word starting with "--" is
@@ -160,6 +160,7 @@ LayoutArgs parse_layout_args(int argc, char** argv) {
             a.pdf = value_of("a file name");
         } else if (w == "--pdf-scale") {
             a.pdf_scale = parse_print_scale(value_of("fit, 20, 50 or 100"));
+            scale_given = true;
         } else if (w == "--no-kerf") {
             a.kerf = false;
         } else if (w == "--plan" || w == "--direction" || w == "--spare" || w == "--cut-list" || w == "--gap" ||
@@ -192,6 +193,8 @@ LayoutArgs parse_layout_args(int argc, char** argv) {
         }
     }
     if (gif_given && no_gif_given) throw AppError("--gif and --no-gif cannot be used together");
+    // A scale with no PDF to apply it to would be dropped without a word.
+    if (scale_given && a.pdf.empty()) throw AppError("--pdf-scale needs --pdf PATH (the scale is for the PDF)");
     if (a.design.empty()) throw AppError("--layout needs a design file");
     return a;
 }

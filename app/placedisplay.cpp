@@ -31,10 +31,17 @@ Placedisplay::Placedisplay(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::ClickFocus);
 }
 
+int panel_fine_scale(double device_pixel_ratio, double zoom) {
+    const int scale = panel_pixel_scale(device_pixel_ratio);
+    return scale >= 2 && zoom >= 1 ? scale : 1;
+}
+
 Bitmap& Placedisplay::surface() {
-    const QSize size = panel_surface_size(this->size(), device_ratio(), zoom_);
+    const double ratio = device_ratio();
+    const QSize size = panel_surface_size(this->size(), ratio, zoom_);
     if (surface_.width() != size.width() || surface_.height() != size.height())
         surface_ = Bitmap(size.width(), size.height(), 32);
+    surface_.set_fine_scale(panel_fine_scale(ratio, zoom_));
     return surface_;
 }
 
@@ -46,12 +53,16 @@ QPoint Placedisplay::surface_point(QPointF widget_pos) const {
 }
 
 void Placedisplay::paintEvent(QPaintEvent*) {
-    Bitmap& s = surface();
+    Bitmap& surface_1x = surface();
+    // The finer copy where there is one: the same picture with the text and
+    // lines drawn at the screen's resolution.
+    Bitmap& s = surface_1x.fine() ? *surface_1x.fine() : surface_1x;
+    const int fine = surface_1x.fine_scale();
     // 32-bit rows hold B, G, R, 0: the byte order of QImage::Format_RGB32.
     const QImage image(s.bits().data(), s.width(), s.height(), s.stride(), QImage::Format_RGB32);
     QPainter painter(this);
     const double ratio = painter.device()->devicePixelRatioF();
-    const double k = panel_pixel_scale(ratio) * zoom_;
+    const double k = panel_pixel_scale(ratio) * zoom_ / fine;
     // Placed in device pixels, k to a surface pixel, without smoothing; a
     // zoomed-out view is smoothed so that thin lines do not drop out.
     painter.scale(1 / ratio, 1 / ratio);

@@ -7,7 +7,9 @@
 // On a screen with a device pixel ratio above 1 every surface pixel is shown
 // as a square of a whole number of device pixels (panel_pixel_scale), never
 // smoothed, so lines stay crisp; the surface is sized to fill the panel at
-// that scale.
+// that scale. The surface then carries a finer copy at that scale, on which
+// everything drawn through a Dc (outline, dimensions, text) is drawn at the
+// screen's resolution; the panel shows that copy.
 #include <QWidget>
 #include <functional>
 
@@ -19,6 +21,12 @@ namespace plk {
 // Device pixels per surface pixel side at a device pixel ratio: the ratio
 // rounded to a whole number, at least 1.
 int panel_pixel_scale(double device_pixel_ratio);
+
+// The scale of the surface's finer copy (Bitmap::fine) at a device pixel
+// ratio and zoom: the whole device pixels per surface pixel where that is 2
+// or more and the view is not zoomed out (a zoomed-out view shows the
+// surface shrunk), else 1 (none).
+int panel_fine_scale(double device_pixel_ratio, double zoom = 1);
 
 // Surface size that fills a panel of `logical` size at that ratio, with each
 // surface pixel shown `zoom` times as wide (the editor's zoom: below 1 the

@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "app/pdf_report.h"
@@ -178,6 +180,88 @@ void dimension_line(QPainter& p, const QPointF& a, const QPointF& b, double tick
     p.drawLine(b - slant, b + slant);
 }
 
+// A figure written inside a shaped piece beside one of its cut edges: every
+// edge that is not on the piece's rectangle is a cut, given its length.
+struct EdgeFigure {
+    QPointF centre;
+    QString text;
+    bool upright = false;
+};
+
+std::vector<EdgeFigure> edge_figures(const LayoutReport& r, const Frame& f) {
+    std::vector<EdgeFigure> out;
+    for (const plan::Piece& piece : r.pieces) {
+        if (piece.shape.size() < 3) continue;
+        const QPolygonF poly = piece_polygon(piece);
+        const QPointF centre = f.at(piece_centre(piece));
+        auto on_side = [&](const QPointF& a, const QPointF& b) {
+            const double e = 0.05;
+            return (std::fabs(a.x() - piece.x0) < e && std::fabs(b.x() - piece.x0) < e) ||
+                   (std::fabs(a.x() - piece.x1) < e && std::fabs(b.x() - piece.x1) < e) ||
+                   (std::fabs(a.y() - piece.y0) < e && std::fabs(b.y() - piece.y0) < e) ||
+                   (std::fabs(a.y() - piece.y1) < e && std::fabs(b.y() - piece.y1) < e);
+        };
+        for (int i = 0; i < poly.size(); ++i) {
+            const QPointF a = poly[i], b = poly[(i + 1) % poly.size()];
+            const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
+            if (len < 0.5 || on_side(a, b)) continue;
+            // The figure sits inside the piece, beside the cut edge.
+            const QPointF mid = f.at((a + b) / 2);
+            QPointF in = centre - mid;
+            const double d = std::hypot(in.x(), in.y());
+            in = d > 0 ? in / d : QPointF();
+            out.push_back({mid + in * (2.2 * f.dpmm), plan_length(len, r.unit_system),
+                           std::fabs(b.y() - a.y()) > std::fabs(b.x() - a.x())});
+        }
+    }
+    return out;
+}
+
+// Text boxes that must stay clear of each other, found through a grid of
+// square cells so that a plan of thousands of pieces is checked box by
+// neighbouring box, not against every box.
+class BoxGrid {
+public:
+    explicit BoxGrid(double cell) : cell_(cell > 0 ? cell : 1) {}
+    bool free(const QRectF& b) const {
+        bool clear = true;
+        visit(b, [&](std::int64_t key) {
+            const auto it = cells_.find(key);
+            if (it == cells_.end()) return;
+            for (const std::size_t i : it->second)
+                if (boxes_[i].intersects(b)) clear = false;
+        });
+        return clear;
+    }
+    void add(const QRectF& b) {
+        const std::size_t i = boxes_.size();
+        boxes_.push_back(b);
+        visit(b, [&](std::int64_t key) { cells_[key].push_back(i); });
+    }
+
+private:
+    template <typename Fn>
+    void visit(const QRectF& b, Fn&& fn) const {
+        const auto lo_x = static_cast<std::int64_t>(std::floor(b.left() / cell_));
+        const auto hi_x = static_cast<std::int64_t>(std::floor(b.right() / cell_));
+        const auto lo_y = static_cast<std::int64_t>(std::floor(b.top() / cell_));
+        const auto hi_y = static_cast<std::int64_t>(std::floor(b.bottom() / cell_));
+        for (std::int64_t y = lo_y; y <= hi_y; ++y)
+            for (std::int64_t x = lo_x; x <= hi_x; ++x) fn(x * 4000003 + y);
+    }
+    double cell_;
+    std::vector<QRectF> boxes_;
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> cells_;
+};
+
+// Two numbers' figures keep at least this much paper between them, mm: half
+// of it is each number's white ground.
+constexpr double kNumberClearMm = 0.7;
+// How far a leader may reach from its piece's centre to its number's box,
+// and the spacing of the places tried for the box, paper mm.
+constexpr double kLeaderReachMm = 20;
+constexpr double kLeaderStepMm = 1;
+
 // The room's obstacles (hatched, where no floor is laid), the doorways'
 // floor into the opening with the opening's width, and the pipes as circles
 // of their diameter with it written beside them.
@@ -240,10 +324,10 @@ void paint_room_features(QPainter& p, const LayoutReport& r, const Frame& f, con
     p.restore();
 }
 
-// The whole plan: pieces, outline, overall sizes and, with `details`, rips,
-// cut lengths, notches and piece numbers (the key to a tiled plan leaves
-// those to its sheets).
-void paint_plan(QPainter& p, const LayoutReport& r, const Frame& f, bool details = true) {
+// The whole plan: pieces, outline, overall sizes and, given the numbers'
+// places (worked out at the frame's scale), rips, cut lengths, notches and
+// piece numbers (the key to a tiled plan leaves those to its sheets).
+void paint_plan(QPainter& p, const LayoutReport& r, const Frame& f, const NumberLayout* numbers = nullptr) {
     const QRectF bounds = floor_bounds(r);
     const bool along_x = rows_along_x(r);
     const QColor line_colour(60, 60, 60), dim_colour(0, 60, 150), number_colour(200, 0, 0);
@@ -293,7 +377,7 @@ void paint_plan(QPainter& p, const LayoutReport& r, const Frame& f, bool details
                      dim_colour, -90);
     }
 
-    if (!details) {
+    if (numbers == nullptr) {
         p.restore();
         return;
     }
@@ -328,33 +412,8 @@ void paint_plan(QPainter& p, const LayoutReport& r, const Frame& f, bool details
         }
     }
 
-    // Notches and angle cuts: every edge of a shaped piece that is not on its
-    // rectangle's sides is a cut, given its length.
-    for (const plan::Piece& piece : r.pieces) {
-        if (piece.shape.size() < 3) continue;
-        const QPolygonF poly = piece_polygon(piece);
-        const QPointF centre = f.at(piece_centre(piece));
-        auto on_side = [&](const QPointF& a, const QPointF& b) {
-            const double e = 0.05;
-            return (std::fabs(a.x() - piece.x0) < e && std::fabs(b.x() - piece.x0) < e) ||
-                   (std::fabs(a.x() - piece.x1) < e && std::fabs(b.x() - piece.x1) < e) ||
-                   (std::fabs(a.y() - piece.y0) < e && std::fabs(b.y() - piece.y0) < e) ||
-                   (std::fabs(a.y() - piece.y1) < e && std::fabs(b.y() - piece.y1) < e);
-        };
-        for (int i = 0; i < poly.size(); ++i) {
-            const QPointF a = poly[i], b = poly[(i + 1) % poly.size()];
-            const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
-            if (len < 0.5 || on_side(a, b)) continue;
-            // The figure sits inside the piece, beside the cut edge.
-            const QPointF mid = f.at((a + b) / 2);
-            QPointF in = centre - mid;
-            const double d = std::hypot(in.x(), in.y());
-            in = d > 0 ? in / d : QPointF();
-            const bool upright = std::fabs(b.y() - a.y()) > std::fabs(b.x() - a.x());
-            centred_text(p, mid + in * (2.2 * f.dpmm), plan_length(len, r.unit_system), dim_colour,
-                         upright ? -90 : 0);
-        }
-    }
+    // Notches and angle cuts: each cut edge's length beside it.
+    for (const EdgeFigure& e : edge_figures(r, f)) centred_text(p, e.centre, e.text, dim_colour, e.upright ? -90 : 0);
 
     // Cut lengths along the piece, then the piece number on top of everything.
     const QFontMetricsF number_metrics(number_font, p.device());
@@ -366,8 +425,10 @@ void paint_plan(QPainter& p, const LayoutReport& r, const Frame& f, bool details
     // it is left out (the cut list gives every length).
     std::vector<QRectF> taken;
     taken.reserve(r.pieces.size() * 2);
-    for (const plan::Piece& piece : r.pieces)
-        taken.push_back(text_ground(number_metrics, QString::number(piece.number), f.at(piece_centre(piece))));
+    for (std::size_t i = 0; i < r.pieces.size(); ++i)
+        if (numbers->places[i].placed)
+            taken.push_back(text_ground(number_metrics, QString::number(r.pieces[i].number),
+                                        f.origin + numbers->places[i].centre));
     auto free_place = [&](const QRectF& ground, const QRectF& inside) {
         if (!inside.contains(ground.center())) return false;
         if (along_x ? ground.left() < inside.left() || ground.right() > inside.right()
@@ -377,7 +438,11 @@ void paint_plan(QPainter& p, const LayoutReport& r, const Frame& f, bool details
             if (t.intersects(ground)) return false;
         return true;
     };
-    for (const plan::Piece& piece : r.pieces) {
+    QPen leader_pen(number_colour);
+    leader_pen.setWidthF(0.15 * f.dpmm);
+    for (std::size_t i = 0; i < r.pieces.size(); ++i) {
+        const plan::Piece& piece = r.pieces[i];
+        const NumberPlace& place = numbers->places[i];
         const QPointF centre = f.at(piece_centre(piece));
         const QString number = QString::number(piece.number);
         const bool cut = r.board_length > 0 && piece.length < r.board_length - 0.05;
@@ -425,13 +490,116 @@ void paint_plan(QPainter& p, const LayoutReport& r, const Frame& f, bool details
                 break;
             }
         }
+        if (!place.placed) continue;
+        if (place.leader) {
+            // From the edge of the number's box to a dot on the piece.
+            const QRectF box = place.box.translated(f.origin);
+            const QPointF to = f.origin + place.anchor;
+            const QPointF from(std::clamp(to.x(), box.left(), box.right()), std::clamp(to.y(), box.top(), box.bottom()));
+            p.setPen(leader_pen);
+            p.setBrush(number_colour);
+            p.drawLine(from, to);
+            p.drawEllipse(to, 0.35 * f.dpmm, 0.35 * f.dpmm);
+        }
         p.setFont(number_font);
-        centred_text(p, centre, number, number_colour);
+        p.fillRect(place.box.translated(f.origin), Qt::white);
+        centred_text(p, f.origin + place.centre, number, number_colour, 0, false);
     }
     p.restore();
 }
 
 }  // namespace
+
+bool NumberLayout::readable() const {
+    return complete() && static_cast<std::size_t>(leaders) <= std::max<std::size_t>(3, places.size() / 10);
+}
+
+NumberLayout place_piece_numbers(const LayoutReport& r, double k, double dpmm, QPaintDevice* device,
+                                 bool stop_at_unplaced) {
+    NumberLayout out;
+    out.places.resize(r.pieces.size());
+    if (r.pieces.empty()) return out;
+    const Frame f{k, QPointF(), dpmm};
+    const QFontMetricsF m(font_with_cap_height(device, kPieceNumberMm, dpmm, true), device);
+    const QFontMetricsF dim(font_with_cap_height(device, kDimensionMm, dpmm), device);
+    const double pad = kNumberClearMm / 2 * dpmm, cap = m.capHeight();
+    const double line = cap + 2 * pad;
+    // The box of a number whose figures are centred on c: the figures' width
+    // and capital height with the pad all round, which is also the white
+    // ground drawn under them.
+    auto box_at = [&](const QPointF& c, double width) {
+        return QRectF(c.x() - width / 2 - pad, c.y() - cap / 2 - pad, width + 2 * pad, line);
+    };
+    BoxGrid taken(2 * line);
+    // The cut edges' figures stay readable: no number goes over one.
+    for (const EdgeFigure& e : edge_figures(r, f)) taken.add(text_ground(dim, e.text, e.centre, e.upright));
+    // Leaders reach no further than the paper kept beyond the floor's right
+    // and bottom; the overall dimensions on its top and left stay clear.
+    const QRectF bounds = floor_bounds(r);
+    const double margin = kLabelFarMm * dpmm;
+    const QRectF limits = QRectF(f.at(bounds.topLeft()), f.at(bounds.bottomRight())).adjusted(-margin, -margin, margin, margin);
+
+    std::vector<double> widths(r.pieces.size());
+    // First every number that fits inside its piece, at the piece's centre.
+    for (std::size_t i = 0; i < r.pieces.size(); ++i) {
+        const plan::Piece& piece = r.pieces[i];
+        NumberPlace& place = out.places[i];
+        widths[i] = m.horizontalAdvance(QString::number(piece.number));
+        place.anchor = f.at(piece_centre(piece));
+        const QRectF figures(place.anchor.x() - widths[i] / 2, place.anchor.y() - cap / 2, widths[i], cap);
+        QPolygonF poly;
+        for (const QPointF& q : piece_polygon(piece)) poly << f.at(q);
+        bool inside = true;
+        for (const QPointF& corner : {figures.topLeft(), figures.topRight(), figures.bottomLeft(), figures.bottomRight()})
+            inside = inside && poly.containsPoint(corner, Qt::OddEvenFill);
+        const QRectF box = box_at(place.anchor, widths[i]);
+        if (!inside || !taken.free(box)) continue;
+        place.centre = place.anchor;
+        place.box = box;
+        place.placed = true;
+        taken.add(box);
+    }
+    // Then the others beside their pieces with a leader: the free place
+    // whose box is nearest to the piece's centre, on a grid of places a
+    // millimetre apart within reach.
+    const double step = kLeaderStepMm * dpmm, reach = kLeaderReachMm * dpmm;
+    const int across = static_cast<int>(std::ceil(reach / step));
+    for (std::size_t i = 0; i < r.pieces.size(); ++i) {
+        NumberPlace& place = out.places[i];
+        if (place.placed) continue;
+        const double half_w = widths[i] / 2 + pad, half_h = line / 2;
+        // Places by the leader's length: from the centre to the box's edge.
+        std::vector<std::pair<double, QPointF>> tries;
+        const int wide = across + static_cast<int>(std::ceil(half_w / step));
+        for (int v = -across; v <= across; ++v)
+            for (int u = -wide; u <= wide; ++u) {
+                const QPointF offset(u * step, v * step);
+                const double gx = std::max(0.0, std::fabs(offset.x()) - half_w);
+                const double gy = std::max(0.0, std::fabs(offset.y()) - half_h);
+                const double length = std::hypot(gx, gy);
+                if (length <= reach) tries.emplace_back(length * 1e6 + std::hypot(offset.x(), offset.y()), offset);
+            }
+        std::sort(tries.begin(), tries.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [rank, offset] : tries) {
+            const QPointF c = place.anchor + offset;
+            const QRectF box = box_at(c, widths[i]);
+            if (!limits.contains(box) || !taken.free(box)) continue;
+            place.centre = c;
+            place.box = box;
+            place.placed = place.leader = true;
+            taken.add(box);
+            break;
+        }
+        if (!place.placed) {
+            ++out.unplaced;
+            if (stop_at_unplaced) return out;
+            continue;
+        }
+        ++out.leaders;
+    }
+    return out;
+}
 
 double paint_scale_bar(QPainter& p, const QPointF& origin, double max_width, double k, int unit_system) {
     const QFont font = report_font(10);
@@ -488,7 +656,6 @@ void paint_site_plan(QPainter& p, QPagedPaintDevice& device, const QRectF& page,
     const QRectF floor = floor_bounds(r);
     const double side = kLabelSideMm * dpmm, far = kLabelFarMm * dpmm;
     const double gap = page.height() * 0.025;
-    const bool scaled = r.print_scale > 0;
 
     // The title line.
     p.setPen(Qt::black);
@@ -519,33 +686,78 @@ void paint_site_plan(QPainter& p, QPagedPaintDevice& device, const QRectF& page,
     const double fitted = fit(area);
     if (fitted <= 0) throw AppError("The page is too small for the plan");
 
+    // The sheets of a plan tiled at 1:scale, worked out in paper millimetres
+    // of the drawing at that scale, under a header line on each page.
+    QRectF tile_page = page;
+    tile_page.setTop(page.top() + title_metrics.height() + gap);
+    auto sheets_at = [&](int scale) {
+        Sheets sh;
+        sh.width = tile_page.width() / dpmm;
+        sh.height = tile_page.height() / dpmm;
+        sh.step_x = sh.width - kSheetOverlapMm;
+        sh.step_y = sh.height - kSheetOverlapMm;
+        if (sh.step_x <= 0 || sh.step_y <= 0) throw AppError("The page is too small for the plan's sheets");
+        sh.columns = sheets_needed(floor.width() / scale + kLabelSideMm + kLabelFarMm, sh.width, sh.step_x);
+        sh.rows = sheets_needed(floor.height() / scale + kLabelSideMm + kLabelFarMm, sh.height, sh.step_y);
+        return sh;
+    };
+    auto too_many = [](const Sheets& sh) { return static_cast<double>(sh.columns) * sh.rows > kMostSheets; };
+
+    // The scale: the one chosen, or fitted to the page where the piece
+    // numbers read there, else the smallest offered scale, over sheets, where
+    // they do.
+    int scale = r.print_scale;
+    NumberLayout numbers;
+    if (scale > 0) {
+        // The scale chosen holds; a number with no room is left out and the
+        // page says how many.
+        numbers = place_piece_numbers(r, dpmm / scale, dpmm, p.device(), false);
+    } else {
+        numbers = place_piece_numbers(r, fitted, dpmm, p.device());
+        if (!numbers.readable()) {
+            // The best of the rest: readable, else every number placed with the fewest leaders.
+            struct Choice {
+                int scale;
+                NumberLayout numbers;
+            };
+            std::vector<Choice> choices;
+            if (numbers.complete()) choices.push_back({0, numbers});
+            for (const int s : {100, 50, 20}) {
+                if (dpmm / s <= fitted || too_many(sheets_at(s))) continue;
+                choices.push_back({s, place_piece_numbers(r, dpmm / s, dpmm, p.device())});
+                if (choices.back().numbers.readable()) break;
+            }
+            const Choice* best = nullptr;
+            for (const Choice& c : choices) {
+                if (!c.numbers.complete()) continue;
+                if (c.numbers.readable()) {
+                    best = &c;
+                    break;
+                }
+                if (best == nullptr || c.numbers.leaders < best->numbers.leaders) best = &c;
+            }
+            if (best == nullptr) throw AppError("The plan has no room for every piece number, even at 1:20");
+            scale = best->scale;
+            numbers = best->numbers;
+        }
+    }
+    const bool scaled = scale > 0;
+    const bool fell_back = scaled && r.print_scale == 0;
+
     // At a scale the plan fits on this page, or the page becomes the key to
     // its sheets.
-    const double scaled_k = scaled ? dpmm / r.print_scale : 0;
+    const double scaled_k = scaled ? dpmm / scale : 0;
     const bool tiled = scaled && scaled_k > fitted * (1 + 1e-9);
     const double k = scaled && !tiled ? scaled_k : fitted;
     Frame frame{k, QPointF(area.left() + side - floor.left() * k, area.top() + side - floor.top() * k), dpmm};
-    paint_plan(p, r, frame, !tiled);
+    paint_plan(p, r, frame, tiled ? nullptr : &numbers);
 
-    // The tiles, worked out in paper millimetres of the drawing at scale.
     Sheets sheets;
-    QRectF tile_page = page;
-    double header_height = 0;
     if (tiled) {
-        header_height = title_metrics.height() + gap;
-        tile_page.setTop(page.top() + header_height);
-        sheets.width = tile_page.width() / dpmm;
-        sheets.height = tile_page.height() / dpmm;
-        sheets.step_x = sheets.width - kSheetOverlapMm;
-        sheets.step_y = sheets.height - kSheetOverlapMm;
-        if (sheets.step_x <= 0 || sheets.step_y <= 0) throw AppError("The page is too small for the plan's sheets");
-        const double whole_w = floor.width() / r.print_scale + kLabelSideMm + kLabelFarMm;
-        const double whole_h = floor.height() / r.print_scale + kLabelSideMm + kLabelFarMm;
-        sheets.columns = sheets_needed(whole_w, sheets.width, sheets.step_x);
-        sheets.rows = sheets_needed(whole_h, sheets.height, sheets.step_y);
-        if (static_cast<double>(sheets.columns) * sheets.rows > kMostSheets)
+        sheets = sheets_at(scale);
+        if (too_many(sheets))
             throw AppError("The plan needs " + std::to_string(sheets.columns * sheets.rows) + " sheets at " +
-                           print_scale_name(r.print_scale) + "; choose a smaller scale or fit to page");
+                           print_scale_name(scale) + "; choose a smaller scale or fit to page");
         // The key: each sheet's part of the floor, named.
         p.save();
         QPen pen(QColor(0, 110, 0));
@@ -556,7 +768,7 @@ void paint_site_plan(QPainter& p, QPagedPaintDevice& device, const QRectF& page,
         p.setFont(font_with_cap_height(p.device(), 5, dpmm, true));
         // Only the drawing's part of the page shows the sheets.
         p.setClipRect(area);
-        const double to_floor = r.print_scale;  // floor mm per paper mm
+        const double to_floor = scale;  // floor mm per paper mm
         for (int row = 0; row < sheets.rows; ++row)
             for (int column = 0; column < sheets.columns; ++column) {
                 const QRectF s = sheets.sheet(row, column);
@@ -578,14 +790,18 @@ void paint_site_plan(QPainter& p, QPagedPaintDevice& device, const QRectF& page,
     if (!scaled)
         scale_line = QString("Scale about 1:%1, to suit the page").arg(std::lround(dpmm / k));
     else if (!tiled)
-        scale_line = QString("Scale %1").arg(qs(print_scale_name(r.print_scale)));
+        scale_line = QString("Scale %1").arg(qs(print_scale_name(scale)));
     else
         scale_line = QString("Key to %1 sheets at %2 (%3 across, %4 down), %5 mm overlap")
                          .arg(sheets.rows * sheets.columns)
-                         .arg(qs(print_scale_name(r.print_scale)))
+                         .arg(qs(print_scale_name(scale)))
                          .arg(sheets.columns)
                          .arg(sheets.rows)
                          .arg(kSheetOverlapMm);
+    if (fell_back) scale_line += ", as the piece numbers are too crowded on one page";
+    if (numbers.unplaced > 0)
+        scale_line += QString(", %1 piece numbers left out for want of room (the cut list has every piece)")
+                          .arg(numbers.unplaced);
     if (r.unit_system == kMetric) scale_line += ", lengths in mm";
 
     p.setFont(line_font);
@@ -601,7 +817,7 @@ void paint_site_plan(QPainter& p, QPagedPaintDevice& device, const QRectF& page,
 
     // Each sheet: its name and neighbours on top, the plan at scale clipped
     // to the sheet, the overlap with each neighbour marked.
-    const double k_at_scale = dpmm / r.print_scale;
+    const double k_at_scale = dpmm / scale;
     for (int row = 0; row < sheets.rows; ++row)
         for (int column = 0; column < sheets.columns; ++column) {
             if (!device.newPage()) throw AppError("Cannot start a new page");
@@ -616,14 +832,14 @@ void paint_site_plan(QPainter& p, QPagedPaintDevice& device, const QRectF& page,
                            .arg(sheets.rows)
                            .arg(column + 1)
                            .arg(sheets.columns)
-                           .arg(qs(print_scale_name(r.print_scale))));
+                           .arg(qs(print_scale_name(scale))));
             const Frame sheet_frame{k_at_scale,
                                     QPointF(tile_page.left() + (kLabelSideMm - s.left()) * dpmm - floor.left() * k_at_scale,
                                             tile_page.top() + (kLabelSideMm - s.top()) * dpmm - floor.top() * k_at_scale),
                                     dpmm};
             p.save();
             p.setClipRect(tile_page);
-            paint_plan(p, r, sheet_frame);
+            paint_plan(p, r, sheet_frame, &numbers);
             p.restore();
 
             // The overlap: a dashed line where the neighbour's paper ends,

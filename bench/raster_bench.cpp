@@ -1,6 +1,7 @@
 // Drawing speed: the whole canvas tiled with and without a clip to a room
-// outline, the labels of a layout, a fresh white drawing and its GIF, and the
-// floor probe's work beside them.
+// outline, the labels of a layout, a panel repaint with and without the
+// high-DPI copy, a fresh white drawing and its GIF, and the floor probe's
+// work beside them.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <unistd.h>
@@ -65,6 +66,37 @@ void BM_Labels(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Labels)->Unit(benchmark::kMillisecond);
+
+// One repaint of a 1200 x 800 panel as the editor makes it: the canvas's
+// window copied on, an outline of 8 walls and 12 dimension texts. Range 0:
+// the surface's finer copy scale, 1 (none) or 2 (a screen at pixel ratio 2,
+// which draws everything again at twice the resolution).
+void BM_PanelRepaint(benchmark::State& state) {
+    const int fine = static_cast<int>(state.range(0));
+    Bitmap canvas(2400, 1700);
+    {
+        plk::Dc dc(canvas);
+        dc.select_pen(plk::Pen{plk::rgb(200, 212, 228), 1});
+        for (int x = 0; x < 2400; x += 12) dc.line(x, 0, x, 1700);
+        for (int y = 0; y < 1700; y += 12) dc.line(0, y, 2400, y);
+    }
+    Bitmap panel(1200, 800);
+    panel.set_fine_scale(fine);
+    for (auto _ : state) {
+        plk::Dc dc(panel);
+        dc.bit_blt(0, 0, 1200, 800, canvas, 300, 200);
+        dc.select_pen(plk::Pen{plk::kBlack, 2});
+        const int xs[] = {100, 700, 700, 1000, 1000, 400, 400, 100};
+        const int ys[] = {100, 100, 300, 300, 700, 700, 500, 500};
+        for (int i = 0; i < 8; ++i) dc.line(xs[i], ys[i], xs[(i + 1) % 8], ys[(i + 1) % 8]);
+        dc.set_text_align(plk::TextAlign::CenterBaseline);
+        for (int i = 0; i < 12; ++i) dc.text_out(150 + 70 * i, 80 + 50 * (i % 5), "12' 6 1/2\"");
+        benchmark::DoNotOptimize(panel.row(0));
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(fine > 1 ? "with a finer copy at 2x" : "surface alone");
+}
+BENCHMARK(BM_PanelRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // A fresh white 2400 x 1700 drawing, first touch included: what every layout
 // run pays before it draws.

@@ -95,6 +95,40 @@ Bitmap::Bitmap(int width, int height, int bpp) {
     }
 }
 
+Bitmap::Bitmap(const Bitmap& other)
+    : width_(other.width_),
+      height_(other.height_),
+      bpp_(other.bpp_),
+      stride_(other.stride_),
+      bits_(other.bits_),
+      palette_(other.palette_),
+      fine_(other.fine_ ? std::make_unique<Bitmap>(*other.fine_) : nullptr),
+      fine_scale_(other.fine_scale_) {}
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+    if (this != &other) *this = Bitmap(other);
+    return *this;
+}
+
+void Bitmap::set_fine_scale(int scale) {
+    if (scale < 2 || bpp_ != 32 || static_cast<std::int64_t>(width_) * scale > kMaxBitmapSide ||
+        static_cast<std::int64_t>(height_) * scale > kMaxBitmapSide) {
+        fine_.reset();
+        fine_scale_ = 1;
+        return;
+    }
+    if (fine_ && fine_scale_ == scale) return;
+    auto fine = std::make_unique<Bitmap>(width_ * scale, height_ * scale, 32);
+    // Each pixel becomes a square of its colour: the picture as it is now.
+    for (int y = 0; y < fine->height_; ++y) {
+        const std::uint8_t* src = row(y / scale);
+        std::uint8_t* dst = fine->row(y);
+        for (int x = 0; x < fine->width_; ++x) std::memcpy(dst + 4 * x, src + 4 * (x / scale), 4);
+    }
+    fine_ = std::move(fine);
+    fine_scale_ = scale;
+}
+
 Color Bitmap::pixel(int x, int y) const {
     if (!contains(x, y)) return kInvalidColor;
     const std::uint8_t* r = row(y);
@@ -130,6 +164,9 @@ int nearest_palette_index(const std::vector<Color>& palette, Color c, std::size_
 
 void Bitmap::set_pixel(int x, int y, Color c) {
     if (!contains(x, y)) return;
+    if (fine_)
+        for (int fy = y * fine_scale_; fy < (y + 1) * fine_scale_; ++fy)
+            for (int fx = x * fine_scale_; fx < (x + 1) * fine_scale_; ++fx) fine_->set_pixel32(fx, fy, c);
     std::uint8_t* r = row(y);
     switch (bpp_) {
     case 32: set_pixel32(x, y, c); return;
@@ -157,6 +194,7 @@ void Bitmap::set_pixel(int x, int y, Color c) {
 
 void Bitmap::fill(Color c) {
     if (empty()) return;
+    if (fine_) fine_->fill(c);
     if (bpp_ == 32) {
         // The first row pixel by pixel, the others copies of it (32-bit rows
         // have no padding).

@@ -8,6 +8,7 @@
 // Indexed bitmaps carry a palette of Color values (0x00BBGGRR).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/color.h"
@@ -64,6 +65,11 @@ public:
     // 1, 4, 8, 24, 32 or for a size whose byte count would not fit in memory
     // limits (width/height above 30000 or negative).
     Bitmap(int width, int height, int bpp = 32);
+    Bitmap(const Bitmap& other);
+    Bitmap& operator=(const Bitmap& other);
+    Bitmap(Bitmap&&) noexcept = default;
+    Bitmap& operator=(Bitmap&&) noexcept = default;
+    ~Bitmap() = default;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -89,6 +95,18 @@ public:
     // Every pixel set to c.
     void fill(Color c);
 
+    // A finer copy of the picture for a screen with more device pixels:
+    // `scale` (2 or more) pixels a side for each of this bitmap's, made from
+    // its pixels as they are; 1 removes it. Only a 32-bit bitmap carries one,
+    // and only while it stays within kMaxBitmapSide. A Dc drawing here draws
+    // on both, the finer one at its own resolution (lines, text); set_pixel
+    // and fill set both. Writes through row(), bits() or set_pixel32 reach
+    // this bitmap alone.
+    void set_fine_scale(int scale);
+    int fine_scale() const { return fine_ ? fine_scale_ : 1; }
+    Bitmap* fine() { return fine_.get(); }
+    const Bitmap* fine() const { return fine_.get(); }
+
     // Fast access for 32-bit bitmaps (no bounds check; caller guarantees contains()).
     Color pixel32(int x, int y) const {
         const std::uint8_t* p = row(y) + 4 * x;
@@ -109,6 +127,8 @@ private:
     int stride_ = 0;
     PixelStore bits_;
     std::vector<Color> palette_;
+    std::unique_ptr<Bitmap> fine_;
+    int fine_scale_ = 1;
 };
 
 // Index of the palette entry nearest to c (squared RGB distance, lowest index

@@ -1,6 +1,7 @@
 #include "platform/dc.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -26,18 +27,83 @@ struct Dc::Clip {
     }
 };
 
-Dc::Dc(Bitmap& target) : target_(&target) {}
+namespace {
+
+// A coordinate times the finer copy's scale, kept far from the int limits
+// (drawing clips anything that far off anyway).
+int scaled(int v, int s) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{v} * s, INT32_MIN / 4, INT32_MAX / 4));
+}
+
+// The finer copy's pen for a target pen of width w (at least 1): s times as
+// wide, and the offset that puts its squares exactly over the target
+// pixels' squares (a square of odd width centres on a pixel, one of even
+// width has one pixel more before the point than after).
+int fine_offset(int w, int s) { return (s * w) / 2 - s * (w / 2); }
+
+}  // namespace
+
+Dc::Dc(Bitmap& target) : target_(&target) {
+    if (Bitmap* fine = target.fine()) {
+        scale_ = target.fine_scale();
+        fine_ = std::make_unique<Dc>(*fine);
+        Font f = font_;
+        f.height = scaled(f.height, scale_);
+        fine_->select_font(f);
+        fine_->select_pen(Pen{pen_.color, scaled(std::max(pen_.width, 1), scale_)});
+        fine_->set_mix(mix_);
+        fine_->set_text_color(text_color_);
+        fine_->set_bk_color(bk_color_);
+        fine_->set_bk_mode(bk_mode_);
+        fine_->set_text_align(align_);
+    }
+}
 Dc::~Dc() = default;
 
-Pen Dc::select_pen(const Pen& pen) { return std::exchange(pen_, pen); }
-Font Dc::select_font(const Font& font) { return std::exchange(font_, font); }
-MixMode Dc::set_mix(MixMode mode) { return std::exchange(mix_, mode); }
-Color Dc::set_text_color(Color c) { return std::exchange(text_color_, c); }
-BkMode Dc::set_bk_mode(BkMode mode) { return std::exchange(bk_mode_, mode); }
-Color Dc::set_bk_color(Color c) { return std::exchange(bk_color_, c); }
-TextAlign Dc::set_text_align(TextAlign align) { return std::exchange(align_, align); }
+Pen Dc::select_pen(const Pen& pen) {
+    if (fine_) fine_->select_pen(Pen{pen.color, scaled(std::max(pen.width, 1), scale_)});
+    return std::exchange(pen_, pen);
+}
+Font Dc::select_font(const Font& font) {
+    if (fine_) {
+        Font f = font;
+        f.height = scaled(f.height == 0 ? default_font().height : f.height, scale_);
+        fine_->select_font(f);
+    }
+    return std::exchange(font_, font);
+}
+MixMode Dc::set_mix(MixMode mode) {
+    if (fine_) fine_->set_mix(mode);
+    return std::exchange(mix_, mode);
+}
+Color Dc::set_text_color(Color c) {
+    if (fine_) fine_->set_text_color(c);
+    return std::exchange(text_color_, c);
+}
+BkMode Dc::set_bk_mode(BkMode mode) {
+    if (fine_) fine_->set_bk_mode(mode);
+    return std::exchange(bk_mode_, mode);
+}
+Color Dc::set_bk_color(Color c) {
+    if (fine_) fine_->set_bk_color(c);
+    return std::exchange(bk_color_, c);
+}
+TextAlign Dc::set_text_align(TextAlign align) {
+    if (fine_) fine_->set_text_align(align);
+    return std::exchange(align_, align);
+}
 
 void Dc::set_clip(const Region* region) {
+    if (fine_) {
+        if (region) {
+            std::vector<Point> v = region->vertices();
+            for (Point& q : v) q = Point{scaled(q.x, scale_), scaled(q.y, scale_)};
+            const Region fine_region(std::move(v));
+            fine_->set_clip(&fine_region);
+        } else {
+            fine_->set_clip(nullptr);
+        }
+    }
     if (!region) {
         clip_.reset();
         return;
@@ -136,6 +202,17 @@ static void mix_run(Bitmap& bm, const std::vector<std::vector<Region::Span>>* ro
 void Dc::line(int x1, int y1, int x2, int y2) {
     // A zero-length line draws nothing (its only pixel is the excluded last one).
     if (x1 == x2 && y1 == y2) return;
+    line_steps(x1, y1, x2, y2, INT64_MAX);
+    if (!fine_) return;
+    // The finer line runs through the centres of the pixels' squares and
+    // stops short of the last pixel's square, as the line stops short of it.
+    const int s = scale_, o = fine_offset(pen_width(pen_), s);
+    const std::int64_t steps = s * std::max(std::abs(std::int64_t{x2} - x1), std::abs(std::int64_t{y2} - y1)) - s + 1;
+    fine_->line_steps(scaled(x1, s) + o, scaled(y1, s) + o, scaled(x2, s) + o, scaled(y2, s) + o, steps);
+}
+
+void Dc::line_steps(int x1, int y1, int x2, int y2, std::int64_t steps) {
+    if (x1 == x2 && y1 == y2) return;
     const int w = pen_width(pen_);
     const bool x_major = std::abs(std::int64_t{x2} - x1) >= std::abs(std::int64_t{y2} - y1);
     // Walk the major axis one pixel per step; the minor coordinate of step i
@@ -149,7 +226,7 @@ void Dc::line(int x1, int y1, int x2, int y2) {
     // for billions of steps.
     const std::int64_t size = x_major ? target_->width() : target_->height();
     const std::int64_t lo = -w, hi = size + w;
-    std::int64_t i0 = 0, i1 = da;  // steps [i0, i1)
+    std::int64_t i0 = 0, i1 = std::min(da, steps);  // steps [i0, i1)
     if (sa > 0) {
         i0 = std::max<std::int64_t>(i0, lo - a1);
         i1 = std::min<std::int64_t>(i1, hi - a1 + 1);
@@ -214,6 +291,10 @@ void Dc::line(int x1, int y1, int x2, int y2) {
 }
 
 void Dc::rectangle_outline(int x1, int y1, int x2, int y2) {
+    if (fine_) {
+        const int s = scale_, o = fine_offset(pen_width(pen_), s);
+        fine_->rectangle_outline(scaled(x1, s) + o, scaled(y1, s) + o, scaled(x2, s) + o, scaled(y2, s) + o);
+    }
     // The frame runs through the pixel centres l..r and t..b, both inclusive;
     // the pen squares stamped on it cover the outer box minus a hole, so each
     // covered pixel is mixed exactly once.
@@ -244,10 +325,16 @@ Color Dc::get_pixel(int x, int y) const {
     return target_->pixel(x, y);
 }
 
-void Dc::set_pixel(int x, int y, Color c) { plot(x, y, c & 0x00ffffffu, MixMode::CopyPen); }
+void Dc::set_pixel(int x, int y, Color c) {
+    plot(x, y, c & 0x00ffffffu, MixMode::CopyPen);
+    if (fine_)
+        for (int dy = 0; dy < scale_; ++dy)
+            for (int dx = 0; dx < scale_; ++dx) fine_->set_pixel(scaled(x, scale_) + dx, scaled(y, scale_) + dy, c);
+}
 
 bool Dc::pat_blt(int x, int y, int w, int h, PatOp op) {
     if (op == PatOp::Source) return false;
+    if (fine_) fine_->pat_blt(scaled(x, scale_), scaled(y, scale_), scaled(w, scale_), scaled(h, scale_), op);
     if (w <= 0 || h <= 0) return true;
     const Color c = op == PatOp::Whiteness ? kWhite : kBlack;
     const auto* rows = clip_ ? &clip_->rows : nullptr;
@@ -280,6 +367,16 @@ struct SourceView {
 
 void Dc::bit_blt(int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy) {
     if (w <= 0 || h <= 0) return;
+    if (fine_) {
+        const int s = scale_;
+        // From the source's own finer copy when it has one at this scale,
+        // else each source pixel as a square.
+        if (src.fine() && src.fine_scale() == s)
+            fine_->bit_blt(scaled(dx, s), scaled(dy, s), scaled(w, s), scaled(h, s), *src.fine(), scaled(sx, s),
+                           scaled(sy, s));
+        else
+            fine_->stretch_blt(scaled(dx, s), scaled(dy, s), scaled(w, s), scaled(h, s), src, sx, sy, w, h);
+    }
     SourceView view(src, target_);
     const Bitmap& s = *view.bm;
     // Clip the rectangle against the source so every read is inside it.
@@ -314,6 +411,14 @@ void Dc::bit_blt(int dx, int dy, int w, int h, const Bitmap& src, int sx, int sy
 void Dc::stretch_blt(int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy, int sw, int sh) {
     // Mirrored (negative) or empty rectangles draw nothing.
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+    if (fine_) {
+        const int s = scale_;
+        if (src.fine() && src.fine_scale() == s)
+            fine_->stretch_blt(scaled(dx, s), scaled(dy, s), scaled(dw, s), scaled(dh, s), *src.fine(), scaled(sx, s),
+                               scaled(sy, s), scaled(sw, s), scaled(sh, s));
+        else
+            fine_->stretch_blt(scaled(dx, s), scaled(dy, s), scaled(dw, s), scaled(dh, s), src, sx, sy, sw, sh);
+    }
     SourceView view(src, target_);
     const Bitmap& s = *view.bm;
     Bitmap& t = *target_;
@@ -332,10 +437,22 @@ void Dc::stretch_blt(int dx, int dy, int dw, int dh, const Bitmap& src, int sx, 
     const auto* rows = clip_ ? &clip_->rows : nullptr;
     const Region* region = clip_ ? &clip_->region : nullptr;
     const bool fast = s.bpp() == 32 && t.bpp() == 32;
+    // Without a clip, a target row that reads the same source row as the
+    // row above it (an enlargement) is a copy of that row, when every column
+    // of it reads the source (else some pixels of each row stay its own).
+    const bool rows_repeat = fast && !clip_ && std::all_of(col.begin(), col.end(), [](int c) { return c >= 0; });
+    std::int64_t last_r = -1, last_y = -1;
     for (std::int64_t y = ty0; y < ty1; ++y) {
         const std::int64_t r = sy + ((y - dy) * sh) / dh;
         if (r < 0 || r >= s.height()) continue;
         const int ty = static_cast<int>(y), syy = static_cast<int>(r);
+        if (rows_repeat && r == last_r && last_y == y - 1) {
+            std::memcpy(t.row(ty) + 4 * tx0, t.row(ty - 1) + 4 * tx0, static_cast<std::size_t>(4 * (tx1 - tx0)));
+            last_y = y;
+            continue;
+        }
+        last_r = r;
+        last_y = y;
         for_each_span(t, rows, region, ty, static_cast<int>(tx0), static_cast<int>(tx1), [&](int b, int e) {
             if (fast) {
                 const std::uint8_t* sp = s.row(syy);

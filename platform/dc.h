@@ -2,6 +2,13 @@
 // A device context: a drawing target bitmap plus the selected drawing state.
 // Drawing never fails: everything is clipped to the target bitmap and to the
 // clip region when one is selected.
+//
+// A target with a finer copy (Bitmap::fine) gets every operation twice: on
+// the target as ever, and on the finer copy at its scale, where a line, a
+// rectangle, a pixel or a copied bitmap covers exactly the squares of the
+// target's pixels it covers, and text is drawn from the font at that many
+// times the height, so its glyphs have the finer copy's detail.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -104,6 +111,8 @@ public:
     void stretch_blt(int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy, int sw, int sh);
 
 private:
+    // The line with at most `steps` points drawn (line() draws them all but the last).
+    void line_steps(int x1, int y1, int x2, int y2, std::int64_t steps);
     bool clip_ok(int x, int y) const;
     void plot(int x, int y, Color c, MixMode mode);
     void stamp(int x, int y);
@@ -118,6 +127,9 @@ private:
     TextAlign align_ = TextAlign::LeftTop;
     struct Clip;
     std::unique_ptr<Clip> clip_;
+    // The finer copy's own context and its scale, when the target has one.
+    std::unique_ptr<Dc> fine_;
+    int scale_ = 1;
 };
 
 }  // namespace plk

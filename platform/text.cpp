@@ -8,6 +8,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -245,6 +246,10 @@ Point Dc::text_extent(const std::string& text) const {
 }
 
 void Dc::text_out(int x, int y, const std::string& text) {
+    // The finer copy's text from its own, larger font at the same place.
+    if (fine_) fine_->text_out(static_cast<int>(std::clamp<std::int64_t>(std::int64_t{x} * scale_, INT32_MIN / 4, INT32_MAX / 4)),
+                               static_cast<int>(std::clamp<std::int64_t>(std::int64_t{y} * scale_, INT32_MIN / 4, INT32_MAX / 4)),
+                               text);
     SizedFace& face = font_cache().face_for(font_);
     const std::u32string codes = decode(text);
     // Positions in 64 bits: a reference point near the int limits must not

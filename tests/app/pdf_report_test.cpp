@@ -302,6 +302,17 @@ QImage render_page(const fs::path& pdf, int page, int dpi, const fs::path& stem)
     return QImage(QString::fromStdString(stem.string() + ".png"));
 }
 
+// The pages that show the plan with its numbers: the first, or after a key
+// page the sheets it names.
+std::vector<int> plan_pages(const fs::path& pdf) {
+    std::smatch m;
+    const std::string first = pdf_text(pdf, "-f 1 -l 1");
+    if (!std::regex_search(first, m, std::regex("Key to (\\d+) sheets"))) return {1};
+    std::vector<int> pages;
+    for (int n = 2; n <= 1 + std::stoi(m[1]); ++n) pages.push_back(n);
+    return pages;
+}
+
 // The height in millimetres of the red ink (the piece numbers) inside a box.
 double red_ink_height_mm(const QImage& page, int dpi, const Word& w) {
     const double px = dpi / 25.4;
@@ -347,8 +358,10 @@ TEST_F(PdfReport, PieceNumbersAreAtLeastThreeMillimetresHigh) {
         const LayoutReport r = room_report(c.outline, c.scale, c.unit_system);
         const fs::path pdf = file("numbers.pdf");
         write_pdf_report(pdf.string(), r);
-        const std::vector<Word> words = pdf_words(pdf, 1);
-        const QImage page = render_page(pdf, 1, dpi, file("numbers"));
+        // The first page that shows the plan's numbers (a sheet after a key).
+        const int at = plan_pages(pdf).front();
+        const std::vector<Word> words = pdf_words(pdf, at);
+        const QImage page = render_page(pdf, at, dpi, file("numbers"));
         ASSERT_FALSE(page.isNull());
         int measured = 0;
         // Numbers with a tall figure: 1, 4, 7 have the full figure height.
@@ -358,6 +371,9 @@ TEST_F(PdfReport, PieceNumbersAreAtLeastThreeMillimetresHigh) {
             double height = 0;
             for (const Word& w : words_of(words, std::to_string(n)))
                 height = std::max(height, red_ink_height_mm(page, dpi, w));
+            // A sheet shows only its part of the floor (its text beyond the
+            // sheet's edge is there but clipped).
+            if (height == 0 && at > 1) continue;
             EXPECT_GE(height, 2.95) << "piece " << n;
             ++measured;
         }
@@ -453,7 +469,9 @@ TEST_F(PdfReport, CutLengthsOverlapNoOtherText) {
         const LayoutReport r = room_report(c.outline, c.scale);
         const fs::path pdf = file("crowded.pdf");
         write_pdf_report(pdf.string(), r);
-        const std::vector<Word> words = pdf_words(pdf, 1);
+        for (const int page : plan_pages(pdf)) {
+        SCOPED_TRACE(page);
+        const std::vector<Word> words = pdf_words(pdf, page);
         std::set<std::string> numbers, lengths;
         for (const plan::Piece& p : r.pieces) {
             numbers.insert(std::to_string(p.number));
@@ -481,6 +499,136 @@ TEST_F(PdfReport, CutLengthsOverlapNoOtherText) {
                 }
             EXPECT_GT(printed, 0);
         }
+        }
+    }
+}
+
+// The piece numbers on every page of the plan: no two overlap, each at
+// least 3 mm high (the font's capital height, see above), and every piece
+// has its number somewhere. A fitted plan too crowded for its numbers goes
+// over sheets at a scale where they read; a plan at a chosen scale keeps it
+// and says how many numbers it had to leave out.
+TEST_F(PdfReport, PieceNumbersNeverOverlap) {
+    struct Case {
+        const char* name;
+        std::vector<plan::Pt> outline;
+        int scale;
+        int unit_system;
+        const char* says;  // on the first page
+    };
+    const Case cases[] = {
+        {"18 x 13 m fitted to A4", rectangle(18000, 13000), 0, kMetric, "as the piece numbers are too crowded"},
+        {"18 x 13 m fitted to Letter", rectangle(18000, 13000), 0, kEnglish, "as the piece numbers are too crowded"},
+        {"6 x 4 m fitted", rectangle(6000, 4000), 0, kMetric, "to suit the page"},
+        {"L room fitted", {{0, 0}, {5000, 0}, {5000, 2500}, {2300, 2500}, {2300, 4200}, {0, 4200}}, 0, kMetric, ""},
+        {"3 x 2 m at 1:100", rectangle(3000, 2000), 100, kMetric, "Scale 1:100"},
+        {"18 x 13 m at 1:100", rectangle(18000, 13000), 100, kMetric, "piece numbers left out for want of room"},
+    };
+    // The font's line box, as pdftotext gives it, over its capital height
+    // and descent: the figures' own box inside a word's box.
+    QFont font("DejaVu Sans");
+    font.setBold(true);
+    font.setPixelSize(1000);
+    const QFontMetricsF fm(font);
+    const double line = fm.ascent() + fm.descent();
+    const double cap_share = fm.capHeight() / line, descent_share = fm.descent() / line;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LayoutReport r = room_report(c.outline, c.scale, c.unit_system);
+        const fs::path pdf = file("numbers.pdf");
+        write_pdf_report(pdf.string(), r);
+        const std::string first = pdf_text(pdf, "-f 1 -l 1");
+        EXPECT_NE(first.find(c.says), std::string::npos) << first.substr(0, 1500);
+        std::set<std::string> wanted, seen;
+        for (const plan::Piece& p : r.pieces) wanted.insert(std::to_string(p.number));
+        for (const int page : plan_pages(pdf)) {
+            struct Box {
+                std::string text;
+                double x0, y0, x1, y1;
+            };
+            std::vector<Box> boxes;
+            for (const Word& w : pdf_words(pdf, page)) {
+                const double h = w.y1 - w.y0;
+                // A piece number: the number font's line (about 4.9 mm), not
+                // a length's (3.3 mm), the lines' (4.5 mm) or a heading's.
+                if (!wanted.count(w.text) || h < 4.7 || h > 5.2) continue;
+                const double baseline = w.y1 - h * descent_share;
+                boxes.push_back({w.text, w.x0, baseline - h * cap_share, w.x1, baseline});
+                EXPECT_GE(h * cap_share, kPieceNumberMm - 0.05) << w.text;
+                seen.insert(w.text);
+            }
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                    const Box& a = boxes[i];
+                    const Box& b = boxes[j];
+                    const double dx = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+                    const double dy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+                    EXPECT_FALSE(dx > 0.05 && dy > 0.05) << "page " << page << ": " << a.text << " at " << a.x0 << ","
+                                                         << a.y0 << " overlaps " << b.text << " at " << b.x0 << "," << b.y0;
+                }
+        }
+        if (first.find("left out") == std::string::npos) {
+            EXPECT_EQ(seen, wanted);
+        } else {
+            EXPECT_LT(seen.size(), wanted.size());
+            EXPECT_GT(seen.size(), 0u);
+        }
+    }
+}
+
+// The layout itself, at a scale where rows are narrower than a number: the
+// boxes never overlap; a number inside its piece sits on its centre with
+// its figures inside the piece; a number beside its piece is within reach.
+TEST(PieceNumbers, BoxesApartInsideOrBesideWithALeader) {
+    QPdfWriter writer(QStringLiteral("/dev/null"));
+    writer.setResolution(600);
+    const double dpmm = 600 / 25.4;
+    struct Case {
+        const char* name;
+        double width, depth;
+        int scale;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"6 x 4 m at 1:50", 6000, 4000, 50, true},
+        {"18 x 13 m at 1:50", 18000, 13000, 50, true},
+        {"6 x 4 m at 1:100, rows 1.9 mm", 6000, 4000, 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LayoutReport r = room_report(rectangle(c.width, c.depth), c.scale);
+        const double k = dpmm / c.scale;
+        const NumberLayout all = place_piece_numbers(r, k, dpmm, &writer, false);
+        ASSERT_EQ(all.places.size(), r.pieces.size());
+        EXPECT_EQ(all.complete(), c.complete) << all.unplaced;
+        int leaders = 0, placed = 0;
+        for (std::size_t i = 0; i < all.places.size(); ++i) {
+            const NumberPlace& a = all.places[i];
+            if (!a.placed) continue;
+            ++placed;
+            const plan::Piece& piece = r.pieces[i];
+            if (a.leader) {
+                ++leaders;
+                // The leader runs from the box's edge to the piece's centre.
+                const double gx = std::max({a.box.left() - a.anchor.x(), a.anchor.x() - a.box.right(), 0.0});
+                const double gy = std::max({a.box.top() - a.anchor.y(), a.anchor.y() - a.box.bottom(), 0.0});
+                EXPECT_LE(std::hypot(gx, gy), 20.5 * dpmm) << piece.number;
+            } else {
+                EXPECT_EQ(a.centre, a.anchor);
+                EXPECT_TRUE(QRectF(QPointF(piece.x0 * k, piece.y0 * k), QPointF(piece.x1 * k, piece.y1 * k))
+                                .contains(a.box.center()))
+                    << piece.number;
+            }
+            for (std::size_t j = i + 1; j < all.places.size(); ++j)
+                if (all.places[j].placed) {
+                    EXPECT_FALSE(a.box.intersects(all.places[j].box)) << i << " " << j;
+                }
+        }
+        EXPECT_EQ(leaders, all.leaders);
+        EXPECT_EQ(placed + all.unplaced, static_cast<int>(r.pieces.size()));
+        // Stopping at the first number without room gives the same places up to it.
+        const NumberLayout first = place_piece_numbers(r, k, dpmm, &writer);
+        EXPECT_EQ(first.unplaced, c.complete ? 0 : 1);
     }
 }
 
@@ -525,7 +673,8 @@ TEST_F(PdfReport, ALargePlanAtScaleGoesOverOverlappingSheetsAfterAKey) {
     const LayoutReport fitted = room_report(rectangle(18000, 13000), 0);
     const fs::path fit_pdf = file("fit.pdf");
     write_pdf_report(fit_pdf.string(), fitted);
-    const int cut_list_pages = pdf_pages(fit_pdf) - 1;
+    const int cut_list_pages = pdf_pages(fit_pdf) - static_cast<int>(plan_pages(fit_pdf).size()) -
+                               (plan_pages(fit_pdf).front() == 1 ? 0 : 1);
     ASSERT_GE(cut_list_pages, 1);
 
     struct Case {

@@ -117,6 +117,10 @@ TEST_F(Cli, FailuresReportAndWriteNothing) {
         {{"--layout", "rect_10x8.pk1", "--gif"}, "--gif needs a file name"},
         {{"--layout", "rect_10x8.pk1", "--gif", "x.gif", "--no-gif"}, "cannot be used together"},
         {{"--layout", "rect_10x8.pk1", "--frobnicate"}, "Unknown option --frobnicate"},
+        // A scale with nothing to scale is refused, not dropped.
+        {{"--layout", "rect_10x8.pk1", "--pdf-scale", "50"}, "--pdf-scale needs --pdf PATH"},
+        {{"--layout", "--pdf-scale", "fit", "rect_10x8.pk1", "--gif", "x.gif"}, "--pdf-scale needs --pdf PATH"},
+        {{"--layout", "rect_10x8.pk1", "--no-gif", "--pdf-scale", "100"}, "--pdf-scale needs --pdf PATH"},
         {{"--layout", "rect_10x8.pk1", "--gif", "no/such/dir/x.gif"}, "Cannot create file"},
     };
     for (const Case& c : cases) {
