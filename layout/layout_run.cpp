@@ -130,9 +130,26 @@ Walked walk(const DesignState& d, const CheckedLayout& c, const Walls& w, Dc& dc
     bw.set_cell_parts([&grid](int row, int cell) { return grid.cell_parts(row, cell); }, c.frame);
     bw.use_plain_rule(hooks.plain_rule);
     bw.set_label_log(hooks.label_log);
-    bw.set_piece_log(hooks.piece_log);
+    // A room with obstacles may have cells parted in several pieces: those
+    // are labelled from the cut list, which needs the walk's pieces.
+    std::vector<WalkPiece> own_log;
+    std::vector<WalkPiece>* log = hooks.piece_log ? hooks.piece_log : w.rings ? &own_log : nullptr;
+    const std::size_t logged = log ? log->size() : 0;
+    std::vector<std::pair<int, int>> split;
+    if (w.rings) bw.set_split_cells(&split);
+    bw.set_piece_log(log);
     bw.set_progress(hooks.set_progress, 0);
     out.boards = bw.layboards();
+    if (!split.empty()) {
+        const std::vector<WalkPiece> walked(log->begin() + static_cast<std::ptrdiff_t>(logged), log->end());
+        const ClassicCutList list = classic_cut_list(d, walked, out.boards);
+        for (const auto& [i, text] : cell_piece_labels(d, list, walked, split)) {
+            const plan::Piece& p = list.pieces[i];
+            bw.label_part(p.shape.empty() ? plan::Polygon{{p.x1, p.y0}, {p.x0, p.y0}, {p.x0, p.y1}, {p.x1, p.y1}}
+                                          : p.shape,
+                          text);
+        }
+    }
     out.leftovers = bw.leftovers().count();
     in.points = nullptr;  // the walls are the caller's
     return out;
