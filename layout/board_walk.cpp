@@ -262,8 +262,28 @@ bool BoardWalk::defer_split_cell() {
     return true;
 }
 
-void BoardWalk::label_part(const plan::Polygon& part, const std::string& text) {
+void BoardWalk::show_part(int row, const plan::Polygon& part, const std::string& text) {
     if (part.empty()) return;
+    // Its edges along the row's top and bottom on the walk's row lines, where
+    // nothing is drawn yet: the scan draws a cell's lines only as far as the
+    // first wall, so a piece beyond it would run into the rows either side.
+    Bitmap& canvas = dc_.target();
+    const int top = in_.row_top(row), bottom = in_.row_top(row + 1);
+    for (std::size_t j = 0; j < part.size(); ++j) {
+        const plan::Pt& p = part[j];
+        const plan::Pt& q = part[(j + 1) % part.size()];
+        if (p.y != q.y) continue;
+        const double y = frame_.y_mm(p.y);
+        for (const int edge : {top, bottom}) {
+            if (std::fabs(y - edge) > 1.5) continue;
+            const double a = std::min(frame_.x_mm(p.x), frame_.x_mm(q.x));
+            const double b = std::max(frame_.x_mm(p.x), frame_.x_mm(q.x));
+            if (!(a >= 0 && b < canvas.width())) continue;
+            for (int x = static_cast<int>(a); x <= static_cast<int>(b); ++x)
+                if (canvas.contains(x, edge) && canvas.pixel32(x, edge) == kWhite)
+                    canvas.set_pixel32(x, edge, in_.board_pen);
+        }
+    }
     const Font old_font = dc_.select_font(kLabelFont);
     dc_.set_text_color(kLabelColor);
     dc_.set_text_align(TextAlign::CenterBaseline);

@@ -167,14 +167,15 @@ public:
     }
     // When set, a cell the walk lays whose floor an obstacle parts in two or
     // more pieces is listed here (row, place in the row) instead of being
-    // labelled: its pieces are labelled after the walk with label_part, from
+    // labelled: its pieces are labelled after the walk with show_part, from
     // the cut list, which alone knows the offcuts between them. The label the
     // walk would have drawn still hides the walls under it from later scans,
     // so the walk decides as it would with it.
     void set_split_cells(std::vector<std::pair<int, int>>* cells) { split_cells_ = cells; }
-    // Draws (and logs) a label on a piece given in millimetres, where the
-    // walk labels a cell's part.
-    void label_part(const plan::Polygon& part, const std::string& text);
+    // Shows a piece of row `row` given in millimetres: its edges along the
+    // row's lines where nothing is drawn there yet, and its label (logged),
+    // placed as the walk places a cell's part's.
+    void show_part(int row, const plan::Polygon& part, const std::string& text);
     // Called with the new progress1 position (0..100) whenever it changes.
     void set_progress(std::function<void(int)> cb, int start_position = 0) {
         progress_cb_ = std::move(cb);

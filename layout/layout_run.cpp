@@ -145,9 +145,8 @@ Walked walk(const DesignState& d, const CheckedLayout& c, const Walls& w, Dc& dc
         const ClassicCutList list = classic_cut_list(d, walked, out.boards);
         for (const auto& [i, text] : cell_piece_labels(d, list, walked, split)) {
             const plan::Piece& p = list.pieces[i];
-            bw.label_part(p.shape.empty() ? plan::Polygon{{p.x1, p.y0}, {p.x0, p.y0}, {p.x0, p.y1}, {p.x1, p.y1}}
-                                          : p.shape,
-                          text);
+            const plan::Polygon box{{p.x1, p.y0}, {p.x0, p.y0}, {p.x0, p.y1}, {p.x1, p.y1}};
+            bw.show_part(list.cells[i].first, p.shape.empty() ? box : p.shape, text);
         }
     }
     out.leftovers = bw.leftovers().count();

@@ -196,8 +196,8 @@ DrawnLabel read_drawn_label(const std::string& text) {
 // A cell an obstacle parts in several pieces: the drawing labels each piece
 // of the cut list there, on the piece, with what the list says of it (its
 // board, its length, the offcut it is cut from and the one it leaves), so
-// the offcut tags on the drawing lead from piece to piece as the list does.
-// The kitchen's row 10 cell runs from the left wall's side of the column
+// the offcut tags on the drawing lead from piece to piece as the list does;
+// its edges along the row's lines are drawn. The kitchen's row 10 cell runs from the left wall's side of the column
 // into the island: its piece between the two used to carry no label, and the
 // piece before the column the board's number with the offcut the list gives
 // the last piece.
@@ -254,6 +254,14 @@ TEST(FeatureDrawing, EveryPieceOfACellAnObstacleSplitsIsLabelledAsTheCutListSays
                     if (!p.offcut.empty()) {
                         EXPECT_EQ(says.tags, (std::vector<std::string>{p.from, p.offcut}));
                     }
+                }
+                // Its edges along the row's lines are drawn (within a pixel).
+                const double mx = f.x_mm(midpoint(p.x0, p.x1));
+                for (const double y : {p.y0, p.y1}) {
+                    int drawn = 0;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        drawn += s.drawing.pixel32(static_cast<int>(mx), static_cast<int>(f.y_mm(y)) + dy) != kWhite;
+                    EXPECT_GT(drawn, 0) << "edge at y " << y;
                 }
                 ++checked;
             }
