@@ -224,8 +224,73 @@ int BoardWalk::add_leftover(double length, std::int32_t direction) {
 }
 
 void BoardWalk::label(int x, int y, const std::string& text) {
+    if (ghost_) {
+        ghost_label(x, y, text);
+        return;
+    }
     dc_.text_out(x, y, text);
     if (log_) log_->push_back({x, y, text});
+}
+
+void BoardWalk::ghost_label(int x, int y, const std::string& text) {
+    Bitmap& canvas = dc_.target();
+    // The glyphs lie within the text's box; a font height round it is room
+    // for any overhang.
+    const Point ext = dc_.text_extent(text);
+    const long long h = ext.y;
+    const int x0 = static_cast<int>(std::max<long long>(0, x - ext.x / 2 - h));
+    const int x1 = static_cast<int>(std::min<long long>(canvas.width(), x + ext.x / 2 + h + 1));
+    const int y0 = static_cast<int>(std::max<long long>(0, y - 2 * h));
+    const int y1 = static_cast<int>(std::min<long long>(canvas.height(), y + 2 * h));
+    if (x0 >= x1 || y0 >= y1) return;
+    std::vector<Color> before;
+    before.reserve(static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0));
+    for (int yy = y0; yy < y1; ++yy)
+        for (int xx = x0; xx < x1; ++xx) before.push_back(canvas.pixel32(xx, yy));
+    dc_.text_out(x, y, text);
+    std::size_t k = 0;
+    for (int yy = y0; yy < y1; ++yy)
+        for (int xx = x0; xx < x1; ++xx, ++k)
+            if (before[k] != kPureRed) canvas.set_pixel32(xx, yy, before[k]);
+}
+
+bool BoardWalk::defer_split_cell() {
+    if (!split_cells_ || !in_.walls_within || !cell_parts_) return false;
+    if (cell_parts_(row_, cell_).size() < 2) return false;
+    const std::pair<int, int> at{row_, cell_};
+    if (split_cells_->empty() || split_cells_->back() != at) split_cells_->push_back(at);
+    return true;
+}
+
+void BoardWalk::show_part(int row, const plan::Polygon& part, const std::string& text) {
+    if (part.empty()) return;
+    // Its edges along the row's top and bottom on the walk's row lines, where
+    // nothing is drawn yet: the scan draws a cell's lines only as far as the
+    // first wall, so a piece beyond it would run into the rows either side.
+    Bitmap& canvas = dc_.target();
+    const int top = in_.row_top(row), bottom = in_.row_top(row + 1);
+    for (std::size_t j = 0; j < part.size(); ++j) {
+        const plan::Pt& p = part[j];
+        const plan::Pt& q = part[(j + 1) % part.size()];
+        if (p.y != q.y) continue;
+        const double y = frame_.y_mm(p.y);
+        for (const int edge : {top, bottom}) {
+            if (std::fabs(y - edge) > 1.5) continue;
+            const double a = std::min(frame_.x_mm(p.x), frame_.x_mm(q.x));
+            const double b = std::max(frame_.x_mm(p.x), frame_.x_mm(q.x));
+            if (!(a >= 0 && b < canvas.width())) continue;
+            for (int x = static_cast<int>(a); x <= static_cast<int>(b); ++x)
+                if (canvas.contains(x, edge) && canvas.pixel32(x, edge) == kWhite)
+                    canvas.set_pixel32(x, edge, in_.board_pen);
+        }
+    }
+    const Font old_font = dc_.select_font(kLabelFont);
+    dc_.set_text_color(kLabelColor);
+    dc_.set_text_align(TextAlign::CenterBaseline);
+    dc_.set_bk_mode(BkMode::Transparent);
+    const plan::Pt at = label_point(part);
+    label(static_cast<int>(frame_.x_mm(at.x)), static_cast<int>(frame_.y_mm(at.y)), clip255(text));
+    dc_.select_font(old_font);
 }
 
 void BoardWalk::log_piece(WalkPiece p) {
@@ -369,6 +434,7 @@ bool BoardWalk::wall_within(int left, int top, int right, int bottom) const {
 void BoardWalk::draw_cell_parts(int board, int left, int top, int right, int bottom) {
     if (!cell_parts_) return;
     const std::vector<plan::Polygon> parts = cell_parts_(row_, cell_);
+    const bool split = defer_split_cell();
     Bitmap& canvas = dc_.target();
     // A pixel of a cut, in the board pen; the walls stay as they are, since
     // later scans look for them.
@@ -428,7 +494,9 @@ void BoardWalk::draw_cell_parts(int board, int left, int top, int right, int bot
             lx = frame_.x_mm(at.x);
             ly = frame_.y_mm(at.y);
         }
+        ghost_ = split;
         label(static_cast<int>(lx), static_cast<int>(ly), clip255(buf));
+        ghost_ = false;
     }
 }
 
@@ -509,6 +577,7 @@ int BoardWalk::cutpiece(int left, int top, int right, int bottom, int direction,
     if (piece <= 0.075) {  // counted, but too small to draw or keep
         if (!cell_has_floor()) return kCutNoBoard;
         log_piece(rec);
+        defer_split_cell();  // the cell's other parts may be large enough to label
         return kCutBoard;
     }
 
@@ -535,7 +604,9 @@ int BoardWalk::cutpiece(int left, int top, int right, int bottom, int direction,
     }
     log_piece(rec);
     if (in_.walls_within) {
+        ghost_ = defer_split_cell();
         label_on_floor(lx, ly, clip255(buf));
+        ghost_ = false;
     } else {
         label(lx, ly, clip255(buf));
     }

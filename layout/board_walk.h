@@ -165,6 +165,17 @@ public:
         cell_parts_ = std::move(f);
         frame_ = frame;
     }
+    // When set, a cell the walk lays whose floor an obstacle parts in two or
+    // more pieces is listed here (row, place in the row) instead of being
+    // labelled: its pieces are labelled after the walk with show_part, from
+    // the cut list, which alone knows the offcuts between them. The label the
+    // walk would have drawn still hides the walls under it from later scans,
+    // so the walk decides as it would with it.
+    void set_split_cells(std::vector<std::pair<int, int>>* cells) { split_cells_ = cells; }
+    // Shows a piece of row `row` given in millimetres: its edges along the
+    // row's lines where nothing is drawn there yet, and its label (logged),
+    // placed as the walk places a cell's part's.
+    void show_part(int row, const plan::Polygon& part, const std::string& text);
     // Called with the new progress1 position (0..100) whenever it changes.
     void set_progress(std::function<void(int)> cb, int start_position = 0) {
         progress_cb_ = std::move(cb);
@@ -201,6 +212,12 @@ public:
 
 private:
     void label(int x, int y, const std::string& text);
+    // True, when split cells are listed, if the current cell's floor is in
+    // more than one part; the cell is then listed (once).
+    bool defer_split_cell();
+    // The effect of a label on later scans without the label: the walls its
+    // glyphs would cover are hidden, every other pixel is left as it was.
+    void ghost_label(int x, int y, const std::string& text);
     // The label of a cut cell in a room with walls within it: at (x, y) when
     // that is on the cell's floor, else on the floor of its largest part.
     void label_on_floor(int x, int y, const std::string& text);
@@ -218,6 +235,8 @@ private:
     double kerf_allowance_ = 0;
     std::vector<LabelRecord>* log_ = nullptr;
     std::vector<WalkPiece>* pieces_ = nullptr;
+    std::vector<std::pair<int, int>>* split_cells_ = nullptr;
+    bool ghost_ = false;  // labels only hide the walls under them (ghost_label)
     int row_ = 0, cell_ = 0;  // the cell layboards is at, for the piece log
     std::function<void(int)> progress_cb_;
     std::function<bool(int, int)> cell_floor_;

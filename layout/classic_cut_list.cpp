@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "design/length_text.h"
 #include "design/offcut_tag.h"
 #include "design/stagger.h"
 #include "layout/plan_inputs.h"
@@ -293,6 +294,7 @@ ClassicCutList classic_cut_list(const DesignState& d, const std::vector<WalkPiec
             p.width = part.y1 - part.y0;
             p.shape = part.outline;
             out.pieces.push_back(std::move(p));
+            out.cells.push_back(at);
             placed.push_back(pl);
         }
         if (w && w->leaves >= 0 && source != kNoStock) leftover_stock[w->leaves] = source;
@@ -346,6 +348,45 @@ ClassicCutList classic_cut_list(const DesignState& d, const std::vector<WalkPiec
     // The pieces over pipes are drilled as the installer plan drills them:
     // the pipe and the design's gap all round.
     plan::drill_holes(out.pieces, features_mm(d).pipes, design_rules(d).gap);
+    return out;
+}
+
+std::vector<std::pair<std::size_t, std::string>> cell_piece_labels(const DesignState& d, const ClassicCutList& list,
+                                                                   const std::vector<WalkPiece>& log,
+                                                                   const std::vector<std::pair<int, int>>& cells) {
+    std::vector<std::pair<std::size_t, std::string>> out;
+    const std::set<std::pair<int, int>> wanted(cells.begin(), cells.end());
+    std::map<std::pair<int, int>, const WalkPiece*> walked;
+    for (const WalkPiece& w : log) walked[{w.row, w.cell}] = &w;
+    const double L = design_board(d).length;
+    // A cell's pieces follow each other in the list.
+    for (std::size_t first = 0, end = 0; first < list.pieces.size(); first = end) {
+        const std::pair<int, int> at = list.cells[first];
+        for (end = first + 1; end < list.pieces.size() && list.cells[end] == at;) ++end;
+        if (!wanted.count(at)) continue;
+        // The offcut the walk leaves in the cell lies on the cell's first board.
+        std::size_t last = first;
+        for (std::size_t i = first; i < end; ++i)
+            if (list.pieces[i].board == list.pieces[first].board) last = i;
+        const auto w = walked.find(at);
+        const std::string walk_leaves =
+            w != walked.end() && w->second->leaves >= 0 ? leftover_tag(w->second->leaves) : std::string();
+        for (std::size_t i = first; i < end; ++i) {
+            const plan::Piece& p = list.pieces[i];
+            if (p.length <= 0.075 * kMmPerFoot) continue;  // the walk labels no piece this short
+            const std::string leaves = !p.offcut.empty() ? p.offcut : i == last ? walk_leaves : std::string();
+            const std::string len = format_length(d, p.length / kMmPerFoot);
+            std::string text;
+            if (p.from == "new") {
+                text = "#" + std::to_string(p.board);
+                if (std::fabs(p.length - L) >= kLeastPart) text += " Len: " + len;
+                if (!leaves.empty()) text += " (" + leaves + ")";
+            } else {
+                text = "Len: " + len + " (" + p.from + (leaves.empty() ? "" : ", " + leaves) + ")";
+            }
+            out.emplace_back(i, std::move(text));
+        }
+    }
     return out;
 }
 

@@ -2,6 +2,7 @@
 // The classic plan's cut list and rule warnings, from the pieces its walk laid.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/design_state.h"
@@ -15,6 +16,8 @@ namespace plk {
 // The classic cut list: the walk's decisions carried out in real millimetres.
 struct ClassicCutList {
     std::vector<plan::Piece> pieces;
+    // Each piece's cell in the walk's grid (row, place in the row), as WalkPiece gives them.
+    std::vector<std::pair<int, int>> cells;
     int drawing_boards = 0;  // the walk's count: the plan's Boards figure
     int boards = 0;          // the distinct boards the pieces are cut from
     int more_boards = 0;     // boards numbered beyond the drawing's count
@@ -84,6 +87,18 @@ private:
 // ones follow the drawing's last tag; a tag is given only where a later piece
 // is cut from that offcut. `walk_boards` is the walk's count.
 ClassicCutList classic_cut_list(const DesignState& d, const std::vector<WalkPiece>& log, int walk_boards);
+
+// The drawing's labels of the pieces in the given cells (the walk's row and
+// place in the row), written as the walk writes its own, from the list's
+// boards and offcuts: "#12 Len: 500mm (h)" for the first piece of a board
+// with the offcut it leaves, "Len: 335mm (h, P)" for a piece cut from offcut
+// h that leaves P. The last piece of a cell on its first board shows the
+// offcut the walk leaves there even when no later piece uses it, as the
+// drawing does elsewhere. A piece too short to label (the walk's limit) has
+// none. Pairs of the piece's index in the list and its label.
+std::vector<std::pair<std::size_t, std::string>> cell_piece_labels(const DesignState& d, const ClassicCutList& list,
+                                                                   const std::vector<WalkPiece>& log,
+                                                                   const std::vector<std::pair<int, int>>& cells);
 
 // "the cut list needs 2 more boards than the drawing: offcuts 0.4 mm too
 // short to cut pieces #12, #40 from", or empty when it needs none.

@@ -97,9 +97,11 @@ struct Walked {
     int leftovers = 0;
 };
 
-// Draws the walls in pure red on `dc` and lays the boards over them.
+// Draws the walls in pure red on `dc` and lays the boards over them; with
+// `labelled` the pieces of cells an obstacle parts are labelled from the cut
+// list (the walk decides the same either way).
 Walked walk(const DesignState& d, const CheckedLayout& c, const Walls& w, Dc& dc,
-            const LayoutRunHooks& hooks, double progress_step) {
+            const LayoutRunHooks& hooks, double progress_step, bool labelled) {
     const Pen old_pen = dc.select_pen(Pen{kPureRed, 1});
     for (std::size_t k = 0; k < w.from.size(); ++k) line(dc, w.from[k].x, w.from[k].y, w.to[k].x, w.to[k].y);
     dc.select_pen(old_pen);
@@ -130,9 +132,26 @@ Walked walk(const DesignState& d, const CheckedLayout& c, const Walls& w, Dc& dc
     bw.set_cell_parts([&grid](int row, int cell) { return grid.cell_parts(row, cell); }, c.frame);
     bw.use_plain_rule(hooks.plain_rule);
     bw.set_label_log(hooks.label_log);
-    bw.set_piece_log(hooks.piece_log);
+    // A room with obstacles may have cells parted in several pieces: those
+    // are labelled from the cut list, which needs the walk's pieces.
+    std::vector<WalkPiece> own_log;
+    const bool parted = labelled && w.rings;
+    std::vector<WalkPiece>* log = hooks.piece_log ? hooks.piece_log : parted ? &own_log : nullptr;
+    const std::size_t logged = log ? log->size() : 0;
+    std::vector<std::pair<int, int>> split;
+    if (parted) bw.set_split_cells(&split);
+    bw.set_piece_log(log);
     bw.set_progress(hooks.set_progress, 0);
     out.boards = bw.layboards();
+    if (!split.empty()) {
+        const std::vector<WalkPiece> walked(log->begin() + static_cast<std::ptrdiff_t>(logged), log->end());
+        const ClassicCutList list = classic_cut_list(d, walked, out.boards);
+        for (const auto& [i, text] : cell_piece_labels(d, list, walked, split)) {
+            const plan::Piece& p = list.pieces[i];
+            const plan::Polygon box{{p.x1, p.y0}, {p.x0, p.y0}, {p.x0, p.y1}, {p.x1, p.y1}};
+            bw.show_part(list.cells[i].first, p.shape.empty() ? box : p.shape, text);
+        }
+    }
     out.leftovers = bw.leftovers().count();
     in.points = nullptr;  // the walls are the caller's
     return out;
@@ -209,7 +228,7 @@ LayoutSummary drawlayout(DesignState& d, Bitmap& drawing, const LayoutRunHooks& 
     Dc dc(drawing);
 
     Walls walls = place_walls(d, c.frame);
-    const Walked w = walk(d, c, walls, dc, hooks, progress_step);
+    const Walked w = walk(d, c, walls, dc, hooks, progress_step, true);
     const int n = w.boards;
     out.boards = n;
     static_cast<DrawingGeometry&>(out) = w.in;
@@ -264,7 +283,7 @@ ClassicWalk classic_walk(const DesignState& d) {
     Dc dc(drawing);
     LayoutRunHooks hooks;
     hooks.piece_log = &out.pieces;
-    const Walked w = walk(d, c, walls, dc, hooks, 0);
+    const Walked w = walk(d, c, walls, dc, hooks, 0, false);
     check_cover(c.area, w.boards, d.material);
     out.ran = true;
     out.geometry = w.in;

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "design/length_text.h"
 #include "helperlib/common.h"
+#include "layout/classic_cut_list.h"
 #include "layout/layout_check.h"
 #include "layout/layout_run.h"
 #include "layout/plan_drawing.h"
@@ -137,6 +140,7 @@ TEST(FeatureDrawing, ClassicWalkLaysNothingOverAnObstacle) {
     std::vector<Case> cases;
     cases.push_back({"kitchen", test::load_design_fixture("../../../docs/kitchen.pk1")});
     cases.push_back({"column inside one cell", room_with_column_in_a_cell()});
+    cases.push_back({"kitchen with an island", test::load_design_fixture("kitchen_island.pk1")});
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.design.installer.plan = kClassicPlan;
@@ -161,6 +165,110 @@ TEST(FeatureDrawing, ColumnCellIsCutRoundTheColumn) {
     for (const plan::Piece& p : list.pieces)
         notched += !p.shape.empty() && p.y0 < col[0].y && p.y1 > col[2].y;
     EXPECT_EQ(notched, 2);
+}
+
+// What a classic label says: the new board it names ("#12 …"), its length
+// in millimetres, and the offcut tags in its last brackets.
+struct DrawnLabel {
+    int board = 0;
+    double mm = -1;
+    std::vector<std::string> tags;
+};
+
+DrawnLabel read_drawn_label(const std::string& text) {
+    DrawnLabel s;
+    if (!text.empty() && text[0] == '#') s.board = std::atoi(text.c_str() + (text.size() > 1 && text[1] == ' ' ? 2 : 1));
+    const std::size_t len = text.find("Len: ");
+    if (len != std::string::npos) s.mm = std::atof(text.c_str() + len + 5);
+    const std::size_t open = text.rfind('('), close = text.rfind(')');
+    if (open != std::string::npos && close != std::string::npos && close > open) {
+        std::string inner = text.substr(open + 1, close - open - 1);
+        for (std::size_t at = 0; at <= inner.size();) {
+            const std::size_t comma = inner.find(", ", at);
+            s.tags.push_back(inner.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+            if (comma == std::string::npos) break;
+            at = comma + 2;
+        }
+    }
+    return s;
+}
+
+// A cell an obstacle parts in several pieces: the drawing labels each piece
+// of the cut list there, on the piece, with what the list says of it (its
+// board, its length, the offcut it is cut from and the one it leaves), so
+// the offcut tags on the drawing lead from piece to piece as the list does;
+// its edges along the row's lines are drawn. The kitchen's row 10 cell runs from the left wall's side of the column
+// into the island: its piece between the two used to carry no label, and the
+// piece before the column the board's number with the offcut the list gives
+// the last piece.
+TEST(FeatureDrawing, EveryPieceOfACellAnObstacleSplitsIsLabelledAsTheCutListSays) {
+    struct Case {
+        std::string name;
+        DesignState design;
+        int split_cells;  // at least
+    };
+    std::vector<Case> cases;
+    cases.push_back({"kitchen with an island", test::load_design_fixture("kitchen_island.pk1"), 1});
+    cases.push_back({"kitchen", test::load_design_fixture("../../../docs/kitchen.pk1"), 1});
+    cases.push_back({"column inside one cell", room_with_column_in_a_cell(), 1});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.design.installer.plan = kClassicPlan;
+        std::vector<LabelRecord> labels;
+        std::vector<WalkPiece> walked;
+        LayoutRunHooks h;
+        h.label_log = &labels;
+        h.piece_log = &walked;
+        const LayoutSummary s = drawlayout(c.design, h);
+        const ClassicCutList list = classic_cut_list(c.design, walked, s.boards);
+        ASSERT_EQ(list.cells.size(), list.pieces.size());
+        const DrawingFrame f = checked_layout(c.design).frame;
+        const double px = kMmPerFoot / f.scale;  // a drawing pixel in mm
+        int split = 0, checked = 0;
+        for (std::size_t first = 0, end = 0; first < list.pieces.size(); first = end) {
+            for (end = first + 1; end < list.pieces.size() && list.cells[end] == list.cells[first];) ++end;
+            if (end - first < 2) continue;
+            ++split;
+            for (std::size_t i = first; i < end; ++i) {
+                const plan::Piece& p = list.pieces[i];
+                SCOPED_TRACE("piece " + std::to_string(p.number));
+                const std::vector<plan::Pt> shape =
+                    p.shape.empty() ? std::vector<plan::Pt>{{p.x1, p.y0}, {p.x0, p.y0}, {p.x0, p.y1}, {p.x1, p.y1}}
+                                    : p.shape;
+                std::vector<const LabelRecord*> on;
+                for (const LabelRecord& l : labels)
+                    if (deep_inside(shape, f, l.x, l.y, 0)) on.push_back(&l);
+                ASSERT_EQ(on.size(), 1u);
+                const DrawnLabel says = read_drawn_label(on[0]->text);
+                SCOPED_TRACE(on[0]->text);
+                EXPECT_NEAR(says.mm, p.length, px + 0.5);
+                if (p.from == "new") {
+                    EXPECT_EQ(says.board, p.board);
+                    if (!p.offcut.empty()) {
+                        EXPECT_EQ(says.tags, std::vector<std::string>{p.offcut});
+                    }
+                } else {
+                    EXPECT_EQ(says.board, 0);
+                    ASSERT_FALSE(says.tags.empty());
+                    EXPECT_EQ(says.tags[0], p.from);
+                    if (!p.offcut.empty()) {
+                        EXPECT_EQ(says.tags, (std::vector<std::string>{p.from, p.offcut}));
+                    }
+                }
+                // Its edges along the row's lines are drawn (within a pixel).
+                const double mx = f.x_mm(midpoint(p.x0, p.x1));
+                for (const double y : {p.y0, p.y1}) {
+                    int drawn = 0;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        drawn += s.drawing.pixel32(static_cast<int>(mx), static_cast<int>(f.y_mm(y)) + dy) != kWhite;
+                    EXPECT_GT(drawn, 0) << "edge at y " << y;
+                }
+                ++checked;
+            }
+        }
+        EXPECT_GE(split, c.split_cells);
+        EXPECT_GE(checked, 2 * c.split_cells);
+    }
 }
 
 TEST(FeatureDrawing, InstallerDrawingShowsObstaclesDoorwaysAndHoles) {
