@@ -345,6 +345,20 @@ int piece_bound(const RowGrid& grid, const Board& board, const Rules& rules) {
     return static_cast<int>(std::ceil(sum - 1e-9));
 }
 
+// The shortest start or end piece any run of the grid can have (0 when a
+// piece may be left out), as share_bound counts it.
+double shortest_cut(const RowGrid& grid) {
+    double shortest = std::numeric_limits<double>::infinity();
+    for (const Run& r : grid.runs)
+        if (!r.single)
+            for (const RunOption& o : r.opts) {
+                // A start (end) that may be left out may also be cut short.
+                if (o.hi > kEps) shortest = std::min(shortest, o.lo > kEps ? o.lo : 0.0);
+                if (o.rem - o.lo > kEps) shortest = std::min(shortest, o.rem - o.hi > kEps ? o.rem - o.hi : 0.0);
+            }
+    return std::isfinite(shortest) ? shortest : 0;
+}
+
 // The share bound. A board holds at most one start and one end piece, and
 // two pieces longer than T / 2 (T = board length less the saw cut) never
 // share one. So for any plan with W boards for whole pieces and for pieces
@@ -363,15 +377,7 @@ int piece_bound(const RowGrid& grid, const Board& board, const Rules& rules) {
 int share_bound(const RowGrid& grid, const Board& board) {
     const double B = board.length, T = board.length - board.kerf;
     // The shortest cut piece any run can have: a longer piece cannot share.
-    double shortest = std::numeric_limits<double>::infinity();
-    for (const Run& r : grid.runs)
-        if (!r.single)
-            for (const RunOption& o : r.opts) {
-                // A start (end) that may be left out may also be cut short.
-                if (o.hi > kEps) shortest = std::min(shortest, o.lo > kEps ? o.lo : 0.0);
-                if (o.rem - o.lo > kEps) shortest = std::min(shortest, o.rem - o.hi > kEps ? o.rem - o.hi : 0.0);
-            }
-    if (!std::isfinite(shortest)) shortest = 0;
+    const double shortest = shortest_cut(grid);
     // 0: no piece, 1: short, 2: long, 3: a board of its own.
     auto kind = [&](double x) {
         if (x <= kEps) return 0;
@@ -520,19 +526,6 @@ int length_bound(const RowGrid& grid, const Board& board) {
     }
     const double slack = 1e-6 + 1e-9 * static_cast<double>(grid.runs.size());
     return static_cast<int>(std::ceil((length + board.kerf * pieces) / (B + board.kerf) - slack));
-}
-
-// The shortest start or end piece any run of the grid can have (0 when a
-// piece may be left out), as share_bound counts it.
-double shortest_cut(const RowGrid& grid) {
-    double shortest = std::numeric_limits<double>::infinity();
-    for (const Run& r : grid.runs)
-        if (!r.single)
-            for (const RunOption& o : r.opts) {
-                if (o.hi > kEps) shortest = std::min(shortest, o.lo > kEps ? o.lo : 0.0);
-                if (o.rem - o.lo > kEps) shortest = std::min(shortest, o.rem - o.hi > kEps ? o.rem - o.hi : 0.0);
-            }
-    return std::isfinite(shortest) ? shortest : 0;
 }
 
 // The weight bound. A board holds at most one start and one end piece, the
