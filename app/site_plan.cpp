@@ -792,8 +792,9 @@ void paint_site_plan(QPainter& p, QPagedPaintDevice& device, const QRectF& page,
     else if (!tiled)
         scale_line = QString("Scale %1").arg(qs(print_scale_name(scale)));
     else
-        scale_line = QString("Key to %1 sheets at %2 (%3 across, %4 down), %5 mm overlap")
+        scale_line = QString("Key to %1 %2 at %3 (%4 across, %5 down), %6 mm overlap")
                          .arg(sheets.rows * sheets.columns)
+                         .arg(sheets.rows * sheets.columns == 1 ? "sheet" : "sheets")
                          .arg(qs(print_scale_name(scale)))
                          .arg(sheets.columns)
                          .arg(sheets.rows)

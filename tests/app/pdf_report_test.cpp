@@ -307,7 +307,7 @@ QImage render_page(const fs::path& pdf, int page, int dpi, const fs::path& stem)
 std::vector<int> plan_pages(const fs::path& pdf) {
     std::smatch m;
     const std::string first = pdf_text(pdf, "-f 1 -l 1");
-    if (!std::regex_search(first, m, std::regex("Key to (\\d+) sheets"))) return {1};
+    if (!std::regex_search(first, m, std::regex("Key to (\\d+) sheets?"))) return {1};
     std::vector<int> pages;
     for (int n = 2; n <= 1 + std::stoi(m[1]); ++n) pages.push_back(n);
     return pages;
@@ -688,7 +688,7 @@ TEST_F(PdfReport, ALargePlanAtScaleGoesOverOverlappingSheetsAfterAKey) {
         write_pdf_report(pdf.string(), r);
         const std::string key = pdf_text(pdf, "-f 1 -l 1");
         std::smatch m;
-        ASSERT_TRUE(std::regex_search(key, m, std::regex("Key to (\\d+) sheets at 1:" + std::to_string(c.scale) +
+        ASSERT_TRUE(std::regex_search(key, m, std::regex("Key to (\\d+) sheets? at 1:" + std::to_string(c.scale) +
                                                          " \\((\\d+) across, (\\d+) down\\), 10 mm overlap")))
             << key.substr(0, 600);
         const int sheets = std::stoi(m[1]), across = std::stoi(m[2]), down = std::stoi(m[3]);
