@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <map>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -528,6 +530,53 @@ int length_bound(const RowGrid& grid, const Board& board) {
     return static_cast<int>(std::ceil((length + board.kerf * pieces) / (B + board.kerf) - slack));
 }
 
+// The one-piece runs a plan lays: those of a whole board or more count one
+// board each (`whole`); the others where the floor fills the strip, as no
+// sliver left out, by length (`singles`).
+struct LaidSingles {
+    double whole = 0;
+    std::vector<double> singles;
+};
+
+LaidSingles laid_single_runs(const RowGrid& grid, double B) {
+    LaidSingles out;
+    for (const Run& r : grid.runs) {
+        if (!r.single) continue;
+        const detail::Strip& st = grid.strips[static_cast<std::size_t>(r.row)];
+        bool fills = false;
+        for (const detail::Interval& iv : r.full) fills = fills || iv.second - iv.first > kEps;
+        if (r.e - r.s >= B - kEps)
+            out.whole += 1;
+        else if (st.y1 - st.y0 >= 0.05 && fills)
+            out.singles.push_back(r.e - r.s);
+    }
+    return out;
+}
+
+// The sum over the grid's cut runs of each run's lightest option and start
+// under the piece weight w: tried at each option's ends, and at the places
+// where w bends or jumps moved by each nudge, from either end of the run.
+template <class Weight>
+double lightest_runs(const RowGrid& grid, std::span<const double> bends, std::initializer_list<double> nudges,
+                     Weight w) {
+    double sum = 0;
+    std::vector<double> at;
+    for (const Run& r : grid.runs) {
+        if (r.single) continue;
+        double least = std::numeric_limits<double>::infinity();
+        for (const RunOption& o : r.opts) {
+            at.assign({o.lo, o.hi});
+            for (double p : bends)
+                for (double n : nudges)
+                    for (double a : {p + n, o.rem - (p + n)})
+                        if (a > o.lo && a < o.hi) at.push_back(a);
+            for (double a : at) least = std::min(least, o.k + w(a) + w(o.rem - a));
+        }
+        sum += least;
+    }
+    return sum;
+}
+
 // The weight bound. A board holds at most one start and one end piece, the
 // two together only when s + e <= T, and one-piece runs in what is left
 // (each with its saw cut); a whole piece is alone on its board. Weigh every
@@ -552,23 +601,10 @@ int length_bound(const RowGrid& grid, const Board& board) {
 int weight_bound(const RowGrid& grid, const Board& board) {
     const double B = board.length, T = board.length - board.kerf;
     const double shortest = shortest_cut(grid);
-    // The one-piece runs that are laid: where the floor fills the strip, the
-    // piece is no sliver left out.
-    double whole = 0;
-    std::vector<double> singles;
-    for (const Run& r : grid.runs) {
-        if (!r.single) continue;
-        const detail::Strip& st = grid.strips[static_cast<std::size_t>(r.row)];
-        bool laid = st.y1 - st.y0 >= 0.05;
-        bool fills = false;
-        for (const detail::Interval& iv : r.full) fills = fills || iv.second - iv.first > kEps;
-        if (r.e - r.s >= B - kEps)
-            whole += 1;
-        else if (laid && fills)
-            singles.push_back(r.e - r.s);
-    }
+    const LaidSingles laid = laid_single_runs(grid, B);
+    const double whole = laid.whole;
+    const std::vector<double>& singles = laid.singles;
     double best = 0;
-    std::vector<double> at;
     // With `alone`, a piece that shares with no other start or end weighs 1
     // and a one-piece run 0; without, every piece weighs h_t and a one-piece
     // run of length x weighs t (x + kerf) / T.
@@ -583,19 +619,7 @@ int weight_bound(const RowGrid& grid, const Board& board) {
         double sum = whole;
         if (!alone)
             for (double x : singles) sum += t * (x + board.kerf) / T;
-        for (const Run& r : grid.runs) {
-            if (r.single) continue;
-            double least = std::numeric_limits<double>::infinity();
-            for (const RunOption& o : r.opts) {
-                at.assign({o.lo, o.hi});
-                for (double p : bends)
-                    for (double q : {p, p - 1e-7})
-                        for (double a : {q, o.rem - q})
-                            if (a > o.lo && a < o.hi) at.push_back(a);
-                for (double a : at) least = std::min(least, o.k + h(a) + h(o.rem - a));
-            }
-            sum += least;
-        }
+        sum += lightest_runs(grid, bends, {0.0, -1e-7}, h);
         best = std::max(best, sum);
     };
     for (double t : {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0}) weigh(t, true);
@@ -625,20 +649,11 @@ int packing_bound(const RowGrid& grid, const Board& board) {
     const double B = board.length, kerf = board.kerf;
     constexpr double kShrink = 1e-5;
     auto size = [&](double x) { return (x + kerf - kShrink) / (B + kerf); };
-    double whole = 0;
-    std::vector<double> singles;
-    for (const Run& r : grid.runs) {
-        if (!r.single) continue;
-        const detail::Strip& st = grid.strips[static_cast<std::size_t>(r.row)];
-        bool fills = false;
-        for (const detail::Interval& iv : r.full) fills = fills || iv.second - iv.first > kEps;
-        if (r.e - r.s >= B - kEps)
-            whole += 1;
-        else if (st.y1 - st.y0 >= 0.05 && fills)
-            singles.push_back(r.e - r.s);
-    }
+    const LaidSingles laid = laid_single_runs(grid, B);
+    const double whole = laid.whole;
+    const std::vector<double>& singles = laid.singles;
     double best = 0;
-    std::vector<double> at, bends;
+    std::vector<double> bends;
     // f on sizes, with the sizes where it bends or jumps.
     auto weigh = [&](auto f, const std::vector<double>& size_bends) {
         auto g = [&](double x) {
@@ -651,19 +666,7 @@ int packing_bound(const RowGrid& grid, const Board& board) {
         bends.push_back(B - kEps);
         double sum = whole;
         for (double x : singles) sum += g(x);
-        for (const Run& r : grid.runs) {
-            if (r.single) continue;
-            double least = std::numeric_limits<double>::infinity();
-            for (const RunOption& o : r.opts) {
-                at.assign({o.lo, o.hi});
-                for (double p : bends)
-                    for (double q : {p, p - 1e-7, p + 1e-7})
-                        for (double a : {q, o.rem - q})
-                            if (a > o.lo && a < o.hi) at.push_back(a);
-                for (double a : at) least = std::min(least, o.k + g(a) + g(o.rem - a));
-            }
-            sum += least;
-        }
+        sum += lightest_runs(grid, bends, {0.0, -1e-7, 1e-7}, g);
         best = std::max(best, sum);
     };
     for (double e : {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.45, 0.5})
